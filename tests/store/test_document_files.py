@@ -1,0 +1,99 @@
+#!/usr/bin/python3
+"""Checks the format of the 28 embedded documents in store/documents.
+
+Usage: test_document_files.py [documents-folder]   (default: store/documents)
+
+Every DOCn (n = 1..28) must be an unencrypted OLE2 compound file of major
+version 3 with 512-byte sectors and summary information; DOC1, DOC2, DOC9 and
+DOC10 are Excel 97-2003 workbooks (.xls), the others Word 97-2003 documents
+(.doc) marked Russian. The compound files are read with olefile.
+"""
+import os
+import struct
+import sys
+import unittest
+
+import olefile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DOCUMENTS = os.path.join(HERE, "..", "..", "store", "documents")
+
+WORKBOOKS = {1, 2, 9, 10}
+CASES = [(n, ".xls" if n in WORKBOOKS else ".doc") for n in range(1, 29)]
+
+OLE_SIGNATURE = bytes.fromhex("D0CF11E0A1B11AE1")
+BIFF_BOF = 0x0809
+BIFF8 = 0x0600
+WORKBOOK_GLOBALS = 0x0005
+WORD_IDENT = 0xA5EC
+RUSSIAN = 0x0419
+# Character sprms whose operand is a language id (sprmCRgLid0_80, sprmCRgLid0).
+LANGUAGE_SPRMS = (0x486D, 0x4873)
+# Offsets in the Word file information block.
+FIB_FLAGS = 0x0A  # fEncrypted is bit 8, fWhichTblStm bit 9
+FIB_STSHF = 0x9A + 2 * 4  # FibRgFcLcb97: fcStshfOrig, lcbStshfOrig, fcStshf, lcbStshf
+
+
+class DocumentFiles(unittest.TestCase):
+    folder = DOCUMENTS
+
+    def open(self, n, ext):
+        path = os.path.join(self.folder, "DOC%d%s" % (n, ext))
+        self.assertTrue(os.path.isfile(path), "%s is missing" % path)
+        return path, olefile.OleFileIO(path)
+
+    def test_every_document_has_its_format(self):
+        for n, ext in CASES:
+            with self.subTest(document="DOC%d" % n):
+                wrong = os.path.join(self.folder, "DOC%d%s" % (n, ".doc" if ext == ".xls" else ".xls"))
+                self.assertFalse(os.path.exists(wrong), "%s has the wrong format" % wrong)
+                path, ole = self.open(n, ext)
+                with ole:
+                    self.check_compound_file(path, ole)
+                    if ext == ".xls":
+                        self.check_workbook(ole)
+                    else:
+                        self.check_word_document(ole)
+
+    def check_compound_file(self, path, ole):
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(8), OLE_SIGNATURE)
+        self.assertEqual(ole.dll_version, 3, "major version")
+        self.assertEqual(ole.sector_size, 512)
+        self.assertEqual(os.path.getsize(path) % 512, 0, "size is not a whole number of sectors")
+        self.assertTrue(ole.exists("\x05SummaryInformation"), "no summary information")
+        self.assertIsNotNone(ole.get_metadata().title, "summary information without a title")
+        self.assertFalse(ole.exists("EncryptionInfo") or ole.exists("EncryptedPackage"), "encrypted")
+
+    def check_workbook(self, ole):
+        self.assertTrue(ole.exists("Workbook"), "no Workbook stream")
+        record, size, version, kind = struct.unpack("<HHHH", ole.openstream("Workbook").read(8))
+        self.assertEqual((record, version, kind), (BIFF_BOF, BIFF8, WORKBOOK_GLOBALS))
+        self.assertGreaterEqual(size, 16, "BIFF8 BOF record too short")
+        # A FILEPASS record right after BOF would mean the workbook is encrypted.
+        rest = ole.openstream("Workbook").read(4 + size + 2)
+        self.assertNotEqual(struct.unpack_from("<H", rest, 4 + size)[0], 0x002F, "workbook is encrypted")
+
+    def check_word_document(self, ole):
+        for stream in ("WordDocument", "1Table"):
+            self.assertTrue(ole.exists(stream), "no %s stream" % stream)
+        fib = ole.openstream("WordDocument").read(0x200)
+        ident, _, _, lid = struct.unpack_from("<HHHH", fib, 0)
+        flags = struct.unpack_from("<H", fib, FIB_FLAGS)[0]
+        self.assertEqual(ident, WORD_IDENT)
+        self.assertEqual(lid, RUSSIAN, "file information block language is not Russian")
+        self.assertFalse(flags & 0x0100, "document is encrypted")
+        self.assertTrue(flags & 0x0200, "tables are not kept in 1Table")
+        # The default character properties in the style sheet carry the
+        # language that spell-checking uses: it must be Russian as well.
+        fc, lcb = struct.unpack_from("<II", fib, FIB_STSHF)
+        stylesheet = ole.openstream("1Table").read()[fc:fc + lcb]
+        self.assertTrue(lcb > 0 and len(stylesheet) == lcb, "no style sheet")
+        marks = [struct.pack("<HH", sprm, RUSSIAN) for sprm in LANGUAGE_SPRMS]
+        self.assertTrue(any(m in stylesheet for m in marks), "style sheet is not marked Russian")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) > 1:
+        DocumentFiles.folder = sys.argv.pop(1)
+    unittest.main()
