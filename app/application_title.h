@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace orvinta {
+
+// The application title, from the executable's file name (no folder): cut before the first full
+// stop, every character after the first in lower case, the first left as it is. "REPORT.V2.EXE"
+// gives "Report". UTF-8 in, UTF-8 out; Latin and Cyrillic letters are lowered.
+std::string ApplicationTitle(std::string_view executableFileName);
+
+// The text of the failure box: the message with one full stop appended when it is not empty and
+// its last character lies above "." (after a letter, digit, "?", ":", "\"; not after ".", ",",
+// "-", "!", ")", a quote, a space or a line break). In UTF-8 the last byte of any non-ASCII
+// character is above "." too, as every such character is in the Cyrillic code page.
+std::string FailureText(std::string_view message);
+
+}  // namespace orvinta

@@ -1,0 +1,113 @@
+#pragma once
+
+// What the main window looks like, the same on every platform: one table of its components, the
+// rule that scales them to the screen, the rule that keeps the window on the screen, and the
+// order in which the keyboard moves between its buttons. The front ends in app/qt and app/win32
+// build their native windows from it.
+
+#include <array>
+#include <string_view>
+
+#include "catalogue/catalogue.h"
+
+namespace orvinta::layout {
+
+struct Rect {
+  int left, top, width, height;
+  constexpr int right() const { return left + width; }
+  constexpr int bottom() const { return top + height; }
+  constexpr bool operator==(const Rect&) const = default;
+};
+struct Size {
+  int width, height;
+  constexpr bool operator==(const Size&) const = default;
+};
+struct Point {
+  int x, y;
+  constexpr bool operator==(const Point&) const = default;
+};
+
+// Everything below is in pixels at 96 pixels per inch, where the window font ("MS Sans Serif",
+// 11 pixels, 8 points) is 13 pixels high.
+inline constexpr int kDesignPixelsPerInch = 96;
+inline constexpr int kDesignTextHeight = 13;
+inline constexpr int kFontPixelHeight = 11;
+inline constexpr int kFontPointSize = 8;
+inline constexpr std::string_view kFontFamily = "MS Sans Serif";
+
+inline constexpr std::string_view kFormCaption = "Орвинта";
+inline constexpr Point kFormPosition{969, 115};  // outer top-left corner on the screen
+inline constexpr Size kClientSize{584, 391};
+inline constexpr Rect kPageControl{8, 8, 569, 377};  // in the window's client area
+inline constexpr Rect kImage{312, 40, 185, 273};     // on page 1
+inline constexpr std::array<std::string_view, 2> kPageCaptions{"Орвинта", "НПА для ДО"};
+
+// A column of buttons: entries first..last stacked 32 pixels apart. Buttons on page 1 carry
+// their own bold font; those on page 2 take the page's, which is the tab control's bold one.
+struct Column {
+  int page, first, last, left, top, width;
+};
+inline constexpr int kButtonHeight = 25;
+inline constexpr int kButtonStep = 32;
+inline constexpr std::array<Column, 3> kColumns{{
+    {1, 1, 10, 8, 16, 225},
+    {2, 11, 20, 8, 8, 249},
+    {2, 21, 28, 280, 8, 273},
+}};
+
+struct ButtonLayout {
+  int number;    // entry and button number, 1..28
+  int page;      // 1 or 2
+  Rect bounds;   // in the page's client area
+  int tabOrder;  // within the page
+  bool ownFont;  // a bold font set on the button itself (page 1)
+  std::string_view caption;
+};
+
+constexpr std::array<ButtonLayout, kEntryCount> MakeButtons() {
+  std::array<ButtonLayout, kEntryCount> buttons{};
+  for (const Column& c : kColumns) {
+    const int firstOnPage = c.page == 1 ? 1 : 11;
+    for (int n = c.first; n <= c.last; ++n)
+      buttons[n - 1] = {n,
+                        c.page,
+                        {c.left, c.top + kButtonStep * (n - c.first), c.width, kButtonHeight},
+                        n - firstOnPage,
+                        c.page == 1,
+                        {}};
+  }
+  return buttons;
+}
+inline constexpr std::array<ButtonLayout, kEntryCount> kButtons = MakeButtons();
+
+// The buttons of a page in tab order, and moving through them with the arrow keys (wrapping).
+int FirstButtonOfPage(int page);
+int LastButtonOfPage(int page);
+int NextButtonOnPage(int number, int step);  // step +1 (Right, Down) or -1 (Left, Up)
+
+// Scaling to the screen. The window font becomes 11 × ppi / 96 pixels; then, unless the screen
+// is at 96 pixels per inch, every bound, the client area and each font set on a component are
+// scaled by (height of "0" in that font) / 13. Values are rounded to the nearest integer.
+int MulDiv(int value, int numerator, int denominator);
+int ScaledFontPixelHeight(int pixelsPerInch);
+class Scale {
+ public:
+  Scale(int pixelsPerInch, int measuredTextHeight);
+  bool changes() const { return numerator_ != denominator_; }
+  int operator()(int value) const { return MulDiv(value, numerator_, denominator_); }
+  Rect operator()(const Rect& r) const;
+  Size operator()(const Size& s) const { return {(*this)(s.width), (*this)(s.height)}; }
+  // Pixel height of a font of kFontPointSize set on a component itself, after scaling.
+  int OwnFontPixelHeight() const;
+
+ private:
+  int pixelsPerInch_;
+  int numerator_;
+  int denominator_;
+};
+
+// Where the window's outer frame goes: at the designed position when it fits on the available
+// screen area, otherwise moved left and up only as far as needed to show it whole.
+Point FitOnScreen(Point designed, Size outer, Rect screen);
+
+}  // namespace orvinta::layout

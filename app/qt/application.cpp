@@ -1,0 +1,60 @@
+#include "app/qt/application.h"
+
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include "app/application_title.h"
+#include "store/exceptions.h"
+
+namespace orvinta {
+
+Application::Application(char* programName)
+    : ProgramNameOnly(programName), QApplication(argc, argv) {
+  // The classic, unthemed look, on the button-face colour.
+  setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+  QPalette palette = style()->standardPalette();
+  palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+  setPalette(palette);
+  QIcon icon;
+  for (int size : {16, 32, 48, 64, 128, 256})
+    icon.addFile(QStringLiteral(":/app/icons/orvinta-%1.png").arg(size), QSize(size, size));
+  setWindowIcon(icon);
+}
+
+QString Application::Title() {
+  const QByteArray name = QFileInfo(applicationFilePath()).fileName().toUtf8();
+  return QString::fromStdString(ApplicationTitle(std::string_view(name.constData(), name.size())));
+}
+
+void Application::ShowFailure(const QString& message) {
+  const std::string text = FailureText(message.toStdString());
+  QMessageBox box(QMessageBox::Critical, Title(), QString::fromStdString(text), QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setObjectName(QStringLiteral("FailureBox"));
+  box.exec();
+}
+
+void Application::ShowException(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Exception& e) {
+    ShowFailure(QString::fromStdString(e.Message()));
+  } catch (...) {
+    ShowFailure(QString());  // a failure that carries no message of ours
+  }
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ShowException(std::current_exception());
+    return true;
+  }
+}
+
+}  // namespace orvinta

@@ -1,0 +1,260 @@
+#include "app/qt/form1.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWindow>
+
+#include "app/qt/application.h"
+#include "app/qt/picture.h"
+#include "catalogue/catalogue.h"
+
+namespace orvinta {
+namespace {
+
+using layout::kButtons;
+
+// Each button's field and handler, in the order of the entries.
+struct ButtonWiring {
+  QPushButton* TForm1::*field;
+  void (TForm1::*handler)(QObject*);
+};
+const std::array<ButtonWiring, kEntryCount> kWiring = {{
+    {&TForm1::Button1, &TForm1::Button1Click},   {&TForm1::Button2, &TForm1::Button2Click},
+    {&TForm1::Button3, &TForm1::Button3Click},   {&TForm1::Button4, &TForm1::Button4Click},
+    {&TForm1::Button5, &TForm1::Button5Click},   {&TForm1::Button6, &TForm1::Button6Click},
+    {&TForm1::Button7, &TForm1::Button7Click},   {&TForm1::Button8, &TForm1::Button8Click},
+    {&TForm1::Button9, &TForm1::Button9Click},   {&TForm1::Button10, &TForm1::Button10Click},
+    {&TForm1::Button11, &TForm1::Button11Click}, {&TForm1::Button12, &TForm1::Button12Click},
+    {&TForm1::Button13, &TForm1::Button13Click}, {&TForm1::Button14, &TForm1::Button14Click},
+    {&TForm1::Button15, &TForm1::Button15Click}, {&TForm1::Button16, &TForm1::Button16Click},
+    {&TForm1::Button17, &TForm1::Button17Click}, {&TForm1::Button18, &TForm1::Button18Click},
+    {&TForm1::Button19, &TForm1::Button19Click}, {&TForm1::Button20, &TForm1::Button20Click},
+    {&TForm1::Button21, &TForm1::Button21Click}, {&TForm1::Button22, &TForm1::Button22Click},
+    {&TForm1::Button23, &TForm1::Button23Click}, {&TForm1::Button24, &TForm1::Button24Click},
+    {&TForm1::Button25, &TForm1::Button25Click}, {&TForm1::Button26, &TForm1::Button26Click},
+    {&TForm1::Button27, &TForm1::Button27Click}, {&TForm1::Button28, &TForm1::Button28Click},
+}};
+
+// A click is delivered to its handler as an event of the window's own, so that a failure leaves
+// the handler straight into the application object and unwinds through no widget code.
+const QEvent::Type kButtonClicked = static_cast<QEvent::Type>(QEvent::User + 1);
+class ButtonClickEvent : public QEvent {
+ public:
+  explicit ButtonClickEvent(int number) : QEvent(kButtonClicked), number(number) {}
+  const int number;
+};
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// "MS Sans Serif" where it is installed, otherwise the sans face closest to it.
+QFont WindowFont(int pixelHeight, bool bold) {
+  QString family = QFont().defaultFamily();
+  for (const char* name :
+       {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"}) {
+    if (QFontDatabase::hasFamily(QString::fromLatin1(name))) {
+      family = QString::fromLatin1(name);
+      break;
+    }
+  }
+  QFont font(family);
+  font.setPixelSize(pixelHeight);
+  font.setBold(bold);
+  return font;
+}
+
+QRect ToQRect(const layout::Rect& r) {
+  return {r.left, r.top, r.width, r.height};
+}
+
+TForm1::Metrics ScreenMetrics(const QWidget& window) {
+  const int ppi = qRound(window.screen()->logicalDotsPerInchY());
+  const QFont font = WindowFont(layout::ScaledFontPixelHeight(ppi), false);
+  return {ppi, QFontMetrics(font).height()};
+}
+
+}  // namespace
+
+TForm1::TForm1(Shell& shell, std::optional<Metrics> metrics)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint),
+      shell_(shell) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(Text(layout::kFormCaption));
+  setWindowIconText(Application::Title());  // the task-bar caption
+
+  const Metrics m = metrics.value_or(ScreenMetrics(*this));
+  const layout::Scale scale(m.pixelsPerInch, m.textHeight);
+  const QFont windowFont = WindowFont(layout::ScaledFontPixelHeight(m.pixelsPerInch), false);
+  setFont(windowFont);
+  const layout::Size client = scale(layout::kClientSize);
+  setFixedSize(client.width, client.height);  // no sizing frame, no maximising
+  setAutoFillBackground(true);
+
+  BuildPages(scale, windowFont);
+
+  KeepOnScreen();
+  EnsureDocumentFolder();
+}
+
+void TForm1::BuildPages(const layout::Scale& scale, const QFont& windowFont) {
+  const int ownFontHeight = scale.OwnFontPixelHeight();
+  const QFont bold = WindowFont(ownFontHeight, true);
+
+  PageControl1 = new QTabWidget(this);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  PageControl1->setGeometry(ToQRect(scale(layout::kPageControl)));
+  PageControl1->setFont(bold);  // the tab captions, and the page-2 buttons through their page
+  PageControl1->setUsesScrollButtons(false);
+  PageControl1->tabBar()->setExpanding(false);
+  PageControl1->tabBar()->setDrawBase(true);
+
+  TabSheet1 = new QWidget;
+  TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+  QFont pageFont = windowFont;
+  pageFont.setPixelSize(ownFontHeight);
+  TabSheet1->setFont(pageFont);
+  PageControl1->addTab(TabSheet1, Text(layout::kPageCaptions[0]));
+
+  Image1 = new Picture(LoadCoverPicture(), TabSheet1);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setGeometry(ToQRect(scale(layout::kImage)));
+
+  TabSheet2 = new QWidget;
+  TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+  PageControl1->addTab(TabSheet2, Text(layout::kPageCaptions[1]));
+
+  // Created in tab order, so Qt's own focus chain agrees with the table too.
+  for (const layout::ButtonLayout& b : kButtons) {
+    auto* button =
+        new QPushButton(Text(Entry(b.number).caption), b.page == 1 ? TabSheet1 : TabSheet2);
+    button->setObjectName(QStringLiteral("Button%1").arg(b.number));
+    button->setGeometry(ToQRect(scale(b.bounds)));
+    if (b.ownFont) button->setFont(bold);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    button->installEventFilter(this);
+    connect(button, &QPushButton::clicked, this, [this, number = b.number] {
+      QCoreApplication::postEvent(this, new ButtonClickEvent(number));
+    });
+    this->*kWiring[static_cast<std::size_t>(b.number - 1)].field = button;
+  }
+
+  PageControl1->setCurrentIndex(0);
+  PageControl1->tabBar()->installEventFilter(this);
+  PageControl1->tabBar()->setFocus();  // the tab strip has the focus when the window first shows
+  // A page change by any means (Ctrl+Tab, the arrows on the tab strip, a click on a tab) takes
+  // the focus from a button to the first button of the page now showing.
+  connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+    if (ButtonNumber(focusWidget()) != 0) Button(layout::FirstButtonOfPage(index + 1))->setFocus();
+  });
+}
+
+QPushButton* TForm1::Button(int number) const {
+  return this->*kWiring.at(static_cast<std::size_t>(number - 1)).field;
+}
+
+int TForm1::ButtonNumber(const QObject* object) const {
+  for (int n = 1; n <= kEntryCount; ++n)
+    if (object != nullptr && object == Button(n)) return n;
+  return 0;
+}
+
+void TForm1::OpenEntry(int number) {
+  orvinta::OpenEntry(Entry(number), shell_);
+}
+
+bool TForm1::event(QEvent* event) {
+  if (event->type() == kButtonClicked) {
+    const int number = static_cast<ButtonClickEvent*>(event)->number;
+    (this->*kWiring.at(static_cast<std::size_t>(number - 1)).handler)(Button(number));
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (HandleKey(static_cast<QWidget*>(watched), key->key(), key->modifiers())) return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool TForm1::HandleKey(QWidget* watched, int key, Qt::KeyboardModifiers modifiers) {
+  const bool ctrl = modifiers & Qt::ControlModifier;
+  const bool shift = modifiers & Qt::ShiftModifier;
+  const bool alt = modifiers & Qt::AltModifier;
+  const int page = PageControl1->currentIndex() + 1;
+  const int number = ButtonNumber(watched);
+
+  if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !alt) {
+    if (ctrl) {  // the other page, wherever the focus is
+      PageControl1->setCurrentIndex(page == 1 ? 1 : 0);
+      return true;
+    }
+    // The tab strip, then the showing page's buttons in tab order, round and round.
+    std::vector<QWidget*> ring{PageControl1->tabBar()};
+    for (int n = layout::FirstButtonOfPage(page); n <= layout::LastButtonOfPage(page); ++n)
+      ring.push_back(Button(n));
+    const auto at = std::find(ring.begin(), ring.end(), watched);
+    const int index = at == ring.end() ? 0 : static_cast<int>(at - ring.begin());
+    const int size = static_cast<int>(ring.size());
+    const int step = (key == Qt::Key_Backtab || shift) ? -1 : 1;
+    ring[static_cast<std::size_t>((index + step + size) % size)]->setFocus(
+        step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+  }
+  if (key == Qt::Key_Escape) return true;  // no cancel button: nothing happens
+  if (number == 0) return false;           // the tab strip keeps Qt's own Left and Right
+
+  switch (key) {
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Up: {
+      const int step = key == Qt::Key_Right || key == Qt::Key_Down ? 1 : -1;
+      Button(layout::NextButtonOnPage(number, step))->setFocus(Qt::OtherFocusReason);
+      return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!shift && !ctrl && !alt) Button(number)->click();
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TForm1::KeepOnScreen() {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) return;
+  const QRect available = screen->availableGeometry();
+  const QRect frame = frameGeometry();  // the client area alone until the frame is known
+  const layout::Point at =
+      layout::FitOnScreen(layout::kFormPosition, {frame.width(), frame.height()},
+                          {available.x(), available.y(), available.width(), available.height()});
+  move(at.x, at.y);
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  // Once the window manager has put its frame round the window, check the fit again with the
+  // real outer size.
+  const QWindow* window = windowHandle();
+  if (!placedWithFrame_ && isVisible() && window != nullptr && !window->frameMargins().isNull()) {
+    placedWithFrame_ = true;
+    KeepOnScreen();
+  }
+}
+
+}  // namespace orvinta

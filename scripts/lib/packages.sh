@@ -1,0 +1,27 @@
+# Sourced by the project's scripts: installs Debian packages that are missing.
+#
+#   ensure_packages NAME...
+#
+# Runs apt-get (through sudo when not root), with one `apt-get update` first, only when at least
+# one of the packages is not installed yet.
+
+ensure_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
+  local sudo=()
+  ((EUID == 0)) || sudo=(sudo)
+  echo "Installing ${missing[*]}" >&2
+  local wait=(-o DPkg::Lock::Timeout=600)
+  "${sudo[@]}" apt-get "${wait[@]}" update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq \
+    --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# What building and testing the Linux program needs.
+ORVINTA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libjpeg-dev
+  libgtest-dev fonts-liberation fonts-dejavu-core)
+ORVINTA_TEST_PACKAGES=(python3 python3-olefile xvfb xauth xdotool openbox x11-utils e2fsprogs
+  imagemagick)

@@ -1,0 +1,265 @@
+// The main window on the offscreen platform: its layout, every keyboard rule, and what a failing
+// open leaves behind.
+
+#include "app/qt/form1.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "app/qt/application.h"
+#include "app/qt/picture.h"
+#include "catalogue/catalogue.h"
+#include "tests/support/temp_home.h"
+
+using namespace orvinta;
+
+namespace {
+
+class RecordingShell : public Shell {
+ public:
+  void OpenFile(const std::string& path) override { opened.push_back(path); }
+  std::vector<std::string> opened;
+};
+
+struct SeenBox {
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int buttons = 0;
+};
+
+// Dismisses the next failure box as soon as it shows, noting what it showed.
+void DismissNextBox(SeenBox& seen) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, &seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    seen = {box->windowTitle(), box->text(), box->icon(), static_cast<int>(box->buttons().size())};
+    box->accept();
+    poll->deleteLater();
+  });
+  poll->start(5);
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<testing::TempHome> home_;
+  RecordingShell shell_;
+  std::unique_ptr<TForm1> form_;
+
+  QWidget* Focus() const { return form_->focusWidget(); }
+  QTabBar* TabStrip() const { return form_->PageControl1->tabBar(); }
+  void Press(QWidget* to, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(to, key, modifiers);
+    QCoreApplication::processEvents();
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Press(Focus(), key, modifiers);
+  }
+
+ private slots:
+  void init() {
+    home_ = std::make_unique<testing::TempHome>();
+    shell_.opened.clear();
+    form_ = std::make_unique<TForm1>(shell_);
+    form_->show();
+    QApplication::setActiveWindow(form_.get());
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+  }
+  void cleanup() {
+    form_.reset();
+    home_.reset();
+  }
+
+  void theWindowIsBuiltFromTheTable() {
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Орвинта"));
+    QCOMPARE(form_->size(), QSize(584, 391));
+    QCOMPARE(form_->minimumSize(), form_->maximumSize());  // no way to resize
+    const Qt::WindowFlags flags = form_->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QCOMPARE(form_->PageControl1->geometry(), QRect(8, 8, 569, 377));
+    QCOMPARE(form_->PageControl1->count(), 2);
+    QCOMPARE(form_->PageControl1->tabText(0), QStringLiteral("Орвинта"));
+    QCOMPARE(form_->PageControl1->tabText(1), QStringLiteral("НПА для ДО"));
+    QVERIFY(TabStrip()->font().bold());
+    QVERIFY(!form_->TabSheet1->font().bold());
+    QCOMPARE(form_->PageControl1->currentWidget(), form_->TabSheet1);
+    QCOMPARE(form_->Image1->parentWidget(), form_->TabSheet1);
+    QCOMPARE(form_->Image1->geometry(), QRect(312, 40, 185, 273));
+    QCOMPARE(form_->Image1->focusPolicy(), Qt::NoFocus);
+    // The page area reaches past the right column and the lowest button.
+    QVERIFY(form_->TabSheet2->width() >= 553);
+    QVERIFY(form_->TabSheet2->height() >= 329);
+
+    for (const layout::ButtonLayout& b : layout::kButtons) {
+      QPushButton* button = form_->Button(b.number);
+      QCOMPARE(button->objectName(), QStringLiteral("Button%1").arg(b.number));
+      QCOMPARE(button->parentWidget(), b.page == 1 ? form_->TabSheet1 : form_->TabSheet2);
+      QCOMPARE(button->geometry(),
+               QRect(b.bounds.left, b.bounds.top, b.bounds.width, b.bounds.height));
+      QCOMPARE(button->text().toStdString(), std::string(Entry(b.number).caption));
+      QVERIFY(button->font().bold());
+      QVERIFY(!button->isDefault() && !button->autoDefault());
+      // No caption is cut off, and a screen reader reads the caption.
+      QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width(),
+               qPrintable(button->text()));
+      QCOMPARE(button->accessibleName().isEmpty() ? button->text() : button->accessibleName(),
+               button->text());
+    }
+  }
+
+  void theWindowScalesWithTheScreen() {
+    TForm1 scaled(shell_, TForm1::Metrics{120, 16});
+    QCOMPARE(scaled.size(), QSize(719, 481));
+    QCOMPARE(scaled.PageControl1->geometry(), QRect(10, 10, 700, 464));
+    QCOMPARE(scaled.Button1->geometry(), QRect(10, 20, 277, 30));
+    QCOMPARE(scaled.font().pixelSize(), 14);
+    QCOMPARE(scaled.Button1->font().pixelSize(), 17);
+  }
+
+  void tabAndShiftTabCycleThroughTheShowingPage() {
+    QCOMPARE(Focus(), TabStrip());
+    Key(Qt::Key_Tab);
+    QCOMPARE(Focus(), form_->Button1);
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(Focus(), TabStrip());
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(Focus(), form_->Button10);
+    Key(Qt::Key_Tab);
+    QCOMPARE(Focus(), TabStrip());
+
+    Key(Qt::Key_Right);  // page 2; the hidden page's buttons drop out of the ring
+    QCOMPARE(form_->PageControl1->currentIndex(), 1);
+    QCOMPARE(Focus(), TabStrip());
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(Focus(), form_->Button28);
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Tab);
+    QCOMPARE(Focus(), form_->Button11);
+  }
+
+  void ctrlTabSwitchesPagesFromAnywhere() {
+    form_->Button3->setFocus();
+    Key(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(form_->PageControl1->currentIndex(), 1);
+    QCOMPARE(Focus(), form_->Button11);
+    Key(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(form_->PageControl1->currentIndex(), 0);
+    QCOMPARE(Focus(), form_->Button1);
+    Key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(form_->PageControl1->currentIndex(), 1);
+    QCOMPARE(Focus(), form_->Button11);
+
+    TabStrip()->setFocus();
+    Key(Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(form_->PageControl1->currentIndex(), 0);
+    QCOMPARE(Focus(), TabStrip());  // the tab strip keeps the focus
+  }
+
+  void leftAndRightOnTheTabStripDoNotWrap() {
+    Key(Qt::Key_Left);
+    QCOMPARE(form_->PageControl1->currentIndex(), 0);
+    Key(Qt::Key_Right);
+    QCOMPARE(form_->PageControl1->currentIndex(), 1);
+    Key(Qt::Key_Right);
+    QCOMPARE(form_->PageControl1->currentIndex(), 1);
+    Key(Qt::Key_Left);
+    QCOMPARE(form_->PageControl1->currentIndex(), 0);
+  }
+
+  void clickingATabTakesTheFocusToThePagesFirstButton() {
+    form_->Button5->setFocus();
+    QTest::mouseClick(TabStrip(), Qt::LeftButton, {}, TabStrip()->tabRect(1).center());
+    QCOMPARE(form_->PageControl1->currentIndex(), 1);
+    QCOMPARE(Focus(), form_->Button11);
+  }
+
+  void arrowKeysMoveWithinThePageAndWrap() {
+    const std::tuple<int, Qt::Key, int> cases[] = {
+        {10, Qt::Key_Down, 1},   {1, Qt::Key_Up, 10},  {4, Qt::Key_Right, 5},
+        {20, Qt::Key_Right, 21}, {11, Qt::Key_Up, 28}, {28, Qt::Key_Down, 11},
+        {21, Qt::Key_Left, 20},
+    };
+    for (const auto& [from, key, to] : cases) {
+      form_->PageControl1->setCurrentIndex(from <= 10 ? 0 : 1);
+      form_->Button(from)->setFocus();
+      Key(key);
+      QCOMPARE(Focus(), form_->Button(to));
+    }
+    QVERIFY(shell_.opened.empty());
+  }
+
+  void enterAndSpacePressAButtonButModifiedEnterAndEscapeDoNot() {
+    form_->Button2->setFocus();
+    for (auto modifiers : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
+      Key(Qt::Key_Return, modifiers);
+    Key(Qt::Key_Escape);
+    QVERIFY(shell_.opened.empty());
+    QVERIFY(form_->isVisible());
+
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Enter, Qt::KeypadModifier);
+    Key(Qt::Key_Space);
+    QCOMPARE(shell_.opened.size(), size_t(3));
+    for (const std::string& path : shell_.opened) QCOMPARE(path, FilePath(Entry(2)));
+    QCOMPARE(testing::ReadFile(FilePath(Entry(2))).size() > 0, true);
+
+    TabStrip()->setFocus();
+    Key(Qt::Key_Return);
+    QCOMPARE(shell_.opened.size(), size_t(3));
+  }
+
+  void aClickOpensItsEntryAndThePictureDoesNothing() {
+    QTest::mouseClick(form_->Image1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QVERIFY(shell_.opened.empty());
+    QCOMPARE(Focus(), TabStrip());
+
+    form_->PageControl1->setCurrentIndex(1);
+    QTest::mouseClick(form_->Button27, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(shell_.opened, std::vector<std::string>{FilePath(Entry(27))});
+  }
+
+  void aFailingOpenShowsTheBoxAndLeavesTheWindowAsItWas() {
+    // The window made the folder when it was built; a plain file takes its place.
+    std::filesystem::remove(home_->path() + "/ORVINTA");
+    testing::WriteFile(home_->path() + "/ORVINTA", "a plain file where the folder should be");
+    form_->PageControl1->setCurrentIndex(1);
+    form_->Button16->setFocus();
+    SeenBox seen;
+    DismissNextBox(seen);
+    Key(Qt::Key_Return);
+    QCOMPARE(seen.title, Application::Title());
+    QCOMPARE(seen.text.toStdString(), "Cannot create file " + FilePath(Entry(16)) + ".");
+    QCOMPARE(seen.icon, QMessageBox::Critical);
+    QCOMPARE(seen.buttons, 1);
+    QVERIFY(shell_.opened.empty());
+    QCOMPARE(form_->PageControl1->currentIndex(), 1);
+    QCOMPARE(Focus(), form_->Button16);
+
+    // Once the cause is gone the same button works again.
+    std::filesystem::remove(home_->path() + "/ORVINTA");
+    Key(Qt::Key_Return);
+    QCOMPARE(shell_.opened, std::vector<std::string>{FilePath(Entry(16))});
+  }
+};
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  Application app(argv[0]);
+  Form1Test test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "form1_test.moc"

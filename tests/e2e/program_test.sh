@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The built program on a real X server (Xvfb) with a window manager, as a user drives it: a click
+# and a key press open the right documents, a read-only copy brings up the failure box, the window
+# works after it, and Alt+F4 ends the program with exit code 0.
+#
+#   program_test.sh PATH-TO-orvinta
+set -euo pipefail
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d /tmp/orvinta-e2e-XXXXXX)
+# A home folder whose name a command shell would mangle: the path must reach the desktop as is.
+home="$work/home \"quoted\" 'single' \$(touch $work/pwned) \`touch $work/pwned2\`"
+mkdir -p "$home" "$work/bin"
+cp "$here/xdg-open" "$work/bin/xdg-open"
+export HOME=$home PATH="$work/bin:$PATH" ORVINTA_OPEN_LOG=$work/opened.log
+export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+: > "$ORVINTA_OPEN_LOG"
+folder=$home/ORVINTA
+pids=()
+cleanup() {
+  chattr -i "$folder"/* 2>/dev/null || true
+  kill "${pids[@]}" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  cat "$work/program.log" >&2 2>/dev/null || true
+  exit 1
+}
+
+display=:$((100 + $$ % 400))
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+"$program" --some-argument "$work/ignored.doc" 2>"$work/program.log" &
+app=$!
+pids+=($app)
+
+wait_window() {  # name pattern → window id
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [[ -n $id ]] && {
+      echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+wait_opened() {  # count
+  for _ in $(seq 50); do
+    (($(wc -l < "$ORVINTA_OPEN_LOG") >= $1)) && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The n-th request, as the path it names.
+opened() {
+  /usr/bin/python3 -c 'import sys, urllib.parse
+url = open(sys.argv[1], encoding="utf-8").read().splitlines()[int(sys.argv[2]) - 1]
+assert url.startswith("file://"), url
+print(urllib.parse.unquote(url[len("file://"):]))' "$ORVINTA_OPEN_LOG" "$1"
+}
+same_file() { cmp -s "$1" "$2" || fail "$1 differs from $2"; }
+
+win=$(wait_window '^Орвинта$') || fail "no main window"
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+sleep 0.3
+[[ -d $folder ]] || fail "the document folder was not made at start-up"
+[[ ! -s $ORVINTA_OPEN_LOG ]] || fail "something was opened at start-up"
+# The outer frame's top-left corner at 969, 115 on this wide screen; the client area 584 × 391.
+geometry=$(xwininfo -id "$win")
+field() { awk -F: -v f="$1" '$1 ~ f {gsub(/ /, "", $2); print $2}' <<<"$geometry"; }
+(($(field 'Absolute upper-left X') - $(field 'Relative upper-left X') == 969)) || fail "$geometry"
+(($(field 'Absolute upper-left Y') - $(field 'Relative upper-left Y') == 115)) || fail "$geometry"
+[[ $(field Width)x$(field Height) == 584x391 ]] || fail "$geometry"
+# The task-bar caption is the application title, from the executable's name.
+[[ $(xprop -id "$win" _NET_WM_ICON_NAME) == *'"orvinta"'* ]] || fail "$(xprop -id "$win" _NET_WM_ICON_NAME)"
+
+# A click on Button1 (page 1, left column, first row).
+xdotool mousemove --window "$win" 120 60 click 1
+wait_opened 1 || fail "the click opened nothing"
+expected="$folder/Анализ динамики затрат.xls"
+[[ $(opened 1) == "$expected" ]] || fail "click opened '$(opened 1)'"
+same_file "$expected" "$here/../../store/documents/DOC1.xls"
+
+# Ctrl+Tab shows page 2 with Button11 focused; Down twice and Enter open entry 13.
+xdotool key --window "$win" ctrl+Tab Down Down Return
+wait_opened 2 || fail "the key press opened nothing"
+expected="$folder/ЗРК О правах ребенка.doc"
+[[ $(opened 2) == "$expected" ]] || fail "Enter opened '$(opened 2)'"
+same_file "$expected" "$here/../../store/documents/DOC13.doc"
+
+# The same document again, now read-only: the failure box, captioned with the title.
+if ((EUID == 0)); then chattr +i "$expected"; else chmod a-w "$expected"; fi
+xdotool key --window "$win" Return
+box=$(wait_window '^orvinta$') || fail "no failure box"
+xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
+sleep 0.3
+xdotool key Return  # to the box, which has the focus
+for _ in $(seq 50); do xdotool search --onlyvisible --name '^orvinta$' >/dev/null 2>&1 || break; sleep 0.1; done
+(($(wc -l < "$ORVINTA_OPEN_LOG") == 2)) || fail "the desktop was asked after a failure"
+if ((EUID == 0)); then chattr -i "$expected"; else chmod u+w "$expected"; fi
+
+# The window works again: the same button, still focused, opens its document.
+kill -0 "$app" 2>/dev/null || fail "the program ended after the failure box"
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+xdotool key --window "$win" Return
+wait_opened 3 || fail "the window did not work after the failure box"
+[[ $(opened 3) == "$expected" ]] || fail "third request '$(opened 3)'"
+
+[[ ! -e $work/pwned && ! -e $work/pwned2 ]] || fail "a path went through a command shell"
+
+# Alt+F4 closes the window and the program ends with exit code 0.
+xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+xdotool key alt+F4  # to the active window, through the window manager
+for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+set +e
+wait "$app"
+code=$?
+set -e
+((code == 0)) || fail "exit code $code"
+[[ -f $expected ]] || fail "an extracted file was removed at exit"
+echo "1 passed, 0 failed"
