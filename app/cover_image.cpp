@@ -1,9 +1,12 @@
 #include "app/cover_image.h"
 
+// jpeglib.h uses FILE without declaring it.
+// clang-format off
+#include <cstdio>
 #include <jpeglib.h>
+// clang-format on
 
 #include <csetjmp>
-#include <cstdio>  // jpeglib.h needs FILE
 
 #include "store/exceptions.h"
 
