@@ -23,5 +23,7 @@ ensure_packages() {
 # What building and testing the Linux program needs.
 ORVINTA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libjpeg-dev
   libgtest-dev fonts-liberation fonts-dejavu-core)
+# What making and checking the Debian package needs (scripts/package and its test).
+ORVINTA_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils)
 ORVINTA_TEST_PACKAGES=(python3 python3-olefile xvfb xauth xdotool openbox x11-utils e2fsprogs
-  imagemagick)
+  imagemagick "${ORVINTA_PACKAGE_PACKAGES[@]}")
