@@ -19,10 +19,8 @@ Application::Application(char* programName)
   QPalette palette = style()->standardPalette();
   palette.setColor(QPalette::Window, palette.color(QPalette::Button));
   setPalette(palette);
-  QIcon icon;
-  for (int size : {16, 32, 48, 64, 128, 256})
-    icon.addFile(QStringLiteral(":/app/icons/orvinta-%1.png").arg(size), QSize(size, size));
-  setWindowIcon(icon);
+  // One 32 × 32 image, as on Windows: where a small one is needed it is scaled down.
+  setWindowIcon(QIcon(QStringLiteral(":/app/icons/orvinta-32.png")));
 }
 
 QString Application::Title() {

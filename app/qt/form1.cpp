@@ -55,17 +55,22 @@ QString Text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// "MS Sans Serif" where it is installed, otherwise the sans face closest to it.
-QFont WindowFont(int pixelHeight, bool bold) {
-  QString family = QFont().defaultFamily();
-  for (const char* name :
-       {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"}) {
-    if (QFontDatabase::hasFamily(QString::fromLatin1(name))) {
-      family = QString::fromLatin1(name);
-      break;
+// "MS Sans Serif" where it is installed, otherwise the sans face closest to it. Looked up once:
+// each lookup by name asks fontconfig again.
+const QString& WindowFontFamily() {
+  static const QString family = [] {
+    const QStringList installed = QFontDatabase::families();
+    for (const char* name :
+         {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"}) {
+      if (installed.contains(QLatin1StringView(name))) return QString::fromLatin1(name);
     }
-  }
-  QFont font(family);
+    return QStringLiteral("Sans Serif");
+  }();
+  return family;
+}
+
+QFont WindowFont(int pixelHeight, bool bold) {
+  QFont font(WindowFontFamily());
   font.setPixelSize(pixelHeight);
   font.setBold(bold);
   return font;
