@@ -19,8 +19,11 @@ struct ErrorManager {
   std::jmp_buf jump;
 };
 
+// libjpeg is C: no exception may unwind through its frames. The jump leaves them, and the
+// exception is thrown on this side.
 void OnError(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+  auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+  std::longjmp(errors->jump, 1);  // NOLINT(cert-err52-cpp): see above
 }
 void OnMessage(j_common_ptr) {}  // warnings stay quiet
 
@@ -32,8 +35,8 @@ RgbImage DecodeJpeg(const std::uint8_t* data, std::size_t size) {
   info.err = jpeg_std_error(&errors.base);
   errors.base.error_exit = OnError;
   errors.base.output_message = OnMessage;
-  RgbImage image;  // constructed before setjmp, so longjmp skips no destructor
-  if (setjmp(errors.jump) != 0) {
+  RgbImage image;                  // constructed before setjmp, so longjmp skips no destructor
+  if (setjmp(errors.jump) != 0) {  // NOLINT(cert-err52-cpp): libjpeg's way back from errors
     jpeg_destroy_decompress(&info);
     throw Exception("The picture cannot be decoded");
   }

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
+#include <utility>
 
 #include "app/application_title.h"
 #include "store/exceptions.h"
@@ -38,7 +39,7 @@ void Application::ShowFailure(const QString& message) {
 
 void Application::ShowException(std::exception_ptr failure) {
   try {
-    std::rethrow_exception(failure);
+    std::rethrow_exception(std::move(failure));
   } catch (const Exception& e) {
     ShowFailure(QString::fromStdString(e.Message()));
   } catch (...) {

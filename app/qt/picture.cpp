@@ -26,7 +26,8 @@ QImage LoadCoverPicture() {
   RgbImage rgb = DecodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                             static_cast<std::size_t>(bytes.size()));
   // The rows are packed; QImage copies them into its own aligned rows.
-  return QImage(rgb.pixels.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888)
+  return QImage(rgb.pixels.data(), rgb.width, rgb.height, static_cast<qsizetype>(rgb.width) * 3,
+                QImage::Format_RGB888)
       .copy();
 }
 

@@ -212,7 +212,7 @@ class Form1Test : public QObject {
     Key(Qt::Key_Space);
     QCOMPARE(shell_.opened.size(), size_t(3));
     for (const std::string& path : shell_.opened) QCOMPARE(path, FilePath(Entry(2)));
-    QCOMPARE(testing::ReadFile(FilePath(Entry(2))).size() > 0, true);
+    QVERIFY(!testing::ReadFile(FilePath(Entry(2))).empty());
 
     TabStrip()->setFocus();
     Key(Qt::Key_Return);
