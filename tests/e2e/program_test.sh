@@ -32,11 +32,9 @@ fail() {
   exit 1
 }
 
-display=:$((100 + $$ % 400))
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+. "$here/../../scripts/lib/xvfb.sh"
+start_xvfb 1920x1080
+pids+=("$XVFB_PID")
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.5
@@ -102,18 +100,32 @@ same_file "$expected" "$here/../../store/documents/DOC13.doc"
 if ((EUID == 0)); then chattr +i "$expected"; else chmod a-w "$expected"; fi
 xdotool key --window "$win" Return
 box=$(wait_window '^orvinta$') || fail "no failure box"
-xdotool windowactivate --sync "$box" >/dev/null 2>&1 || true
-sleep 0.3
-xdotool key Return  # to the box, which has the focus
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^orvinta$' >/dev/null 2>&1 || break; sleep 0.1; done
+for _ in $(seq 50); do  # the box has the keyboard focus before it is answered
+  [[ $(xdotool getwindowfocus -f 2>/dev/null) == "$box" ]] && break
+  sleep 0.1
+done
+# Enter answers it; a key that arrives before the box is ready is lost, so press again while it
+# is still there.
+for _ in 1 2 3; do
+  sleep 0.3
+  xdotool key Return
+  for _ in $(seq 20); do xdotool search --onlyvisible --name '^orvinta$' >/dev/null 2>&1 || break 2; sleep 0.1; done
+done
+! xdotool search --onlyvisible --name '^orvinta$' >/dev/null 2>&1 || fail "the failure box stayed"
 (($(wc -l < "$ORVINTA_OPEN_LOG") == 2)) || fail "the desktop was asked after a failure"
 if ((EUID == 0)); then chattr -i "$expected"; else chmod u+w "$expected"; fi
 
 # The window works again: the same button, still focused, opens its document.
 kill -0 "$app" 2>/dev/null || fail "the program ended after the failure box"
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-xdotool key --window "$win" Return
-wait_opened 3 || fail "the window did not work after the failure box"
+# Once the window manager has handed the keyboard focus back to the window.
+for _ in $(seq 50); do
+  [[ $(xdotool getwindowfocus -f 2>/dev/null) == "$win" ]] && break
+  xdotool windowactivate "$win" >/dev/null 2>&1 || true
+  sleep 0.1
+done
+sleep 0.2
+xdotool key Return
+wait_opened 3 || { cat "$ORVINTA_OPEN_LOG" >&2; fail "the window did not work after the failure box"; }
 [[ $(opened 3) == "$expected" ]] || fail "third request '$(opened 3)'"
 
 [[ ! -e $work/pwned && ! -e $work/pwned2 ]] || fail "a path went through a command shell"

@@ -1,0 +1,17 @@
+# Sourced by scripts and tests: starts a virtual X display on a free display number.
+#
+#   start_xvfb [WIDTHxHEIGHT]    exports DISPLAY, sets XVFB_PID; stop with: kill "$XVFB_PID"
+#
+# Xvfb picks the number itself (-displayfd), so parallel runs never share a display.
+
+start_xvfb() {
+  local size=${1:-1920x1080} fifo
+  fifo=$(mktemp -u /tmp/orvinta-xvfb-XXXXXX)
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  local number
+  read -r -t 20 number <"$fifo" || { rm -f "$fifo"; echo "Xvfb did not start" >&2; return 1; }
+  rm -f "$fifo"
+  export DISPLAY=:$number
+}
