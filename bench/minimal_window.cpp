@@ -1,7 +1,9 @@
 // The yardstick for start-up: the least a Qt Widgets program does to show one empty window of
-// the main window's size.
+// the main window's size. With MINIMAL_WINDOW_TEXT set it shows one line of text too, which is
+// what it takes to bring up the fonts (fontconfig) that any window with a caption needs.
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
 int main(int argc, char* argv[]) {
@@ -11,6 +13,8 @@ int main(int argc, char* argv[]) {
   window.setWindowTitle(QStringLiteral("Минимальное окно"));
   window.setFixedSize(584, 391);
   window.move(969, 115);
+  if (qEnvironmentVariableIsSet("MINIMAL_WINDOW_TEXT"))
+    (new QLabel(QStringLiteral("Орвинта"), &window))->move(8, 8);
   window.show();
   return QApplication::exec();
 }
