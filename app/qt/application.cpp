@@ -47,6 +47,19 @@ void Application::ShowException(std::exception_ptr failure) {
   }
 }
 
+int Application::Run(const std::function<std::unique_ptr<QWidget>()>& createMainWindow) {
+  std::unique_ptr<QWidget> mainWindow;
+  try {
+    mainWindow = createMainWindow();
+  } catch (...) {
+    ShowException(std::current_exception());
+    return 0;
+  }
+  mainWindow->show();
+  (void)exec();
+  return 0;
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);

@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
 
 namespace orvinta {
 
@@ -28,6 +31,10 @@ class Application : private ProgramNameOnly, public QApplication {
   // the application title, error icon, one OK button, modal to the whole program.
   static void ShowFailure(const QString& message);
   static void ShowException(std::exception_ptr failure);
+
+  // Creates the main window, shows it and runs the event loop until it is closed. A failure while
+  // the window is created is shown in the failure box, and the loop never runs. 0 on every path.
+  static int Run(const std::function<std::unique_ptr<QWidget>()>& createMainWindow);
 
   bool notify(QObject* receiver, QEvent* event) override;
 };

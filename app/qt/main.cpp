@@ -1,10 +1,6 @@
 // Orvinta on Linux: the application object, the main window, the event loop. The exit code is 0
 // on every path.
 
-#include <QIcon>
-#include <QStyle>
-#include <QStyleFactory>
-
 #include "app/qt/application.h"
 #include "app/qt/desktop_shell.h"
 #include "app/qt/form1.h"
@@ -16,14 +12,5 @@ int main(int /*argc*/, char* argv[]) {
   orvinta::Application application(argv[0]);
 
   orvinta::DesktopShell shell;
-  std::unique_ptr<orvinta::TForm1> Form1;
-  try {
-    Form1 = std::make_unique<orvinta::TForm1>(shell);
-  } catch (...) {
-    orvinta::Application::ShowException(std::current_exception());
-    return 0;
-  }
-  Form1->show();
-  orvinta::Application::exec();
-  return 0;
+  return orvinta::Application::Run([&] { return std::make_unique<orvinta::TForm1>(shell); });
 }

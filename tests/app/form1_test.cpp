@@ -14,6 +14,7 @@
 #include "app/qt/application.h"
 #include "app/qt/picture.h"
 #include "catalogue/catalogue.h"
+#include "store/exceptions.h"
 #include "tests/support/temp_home.h"
 
 using namespace orvinta;
@@ -252,6 +253,22 @@ class Form1Test : public QObject {
     std::filesystem::remove(home_->path() + "/ORVINTA");
     Key(Qt::Key_Return);
     QCOMPARE(shell_.opened, std::vector<std::string>{FilePath(Entry(16))});
+  }
+
+  void aFailureWhileTheWindowIsBuiltIsShownAndTheProgramEnds() {
+    const std::pair<std::function<std::unique_ptr<QWidget>()>, QString> cases[] = {
+        {[]() -> std::unique_ptr<QWidget> { throw Exception("Resource TFORM1 not found"); },
+         QStringLiteral("Resource TFORM1 not found.")},
+        {[]() -> std::unique_ptr<QWidget> { throw 42; }, QString()},  // no message: no text
+    };
+    for (const auto& [create, text] : cases) {
+      SeenBox seen;
+      DismissNextBox(seen);
+      QCOMPARE(Application::Run(create), 0);  // returns at once: the event loop never ran
+      QCOMPARE(seen.title, Application::Title());
+      QCOMPARE(seen.text, text);
+      QCOMPARE(seen.icon, QMessageBox::Critical);
+    }
   }
 };
 
