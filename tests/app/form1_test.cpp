@@ -3,6 +3,7 @@
 
 #include "app/qt/form1.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -114,8 +115,9 @@ class Form1Test : public QObject {
       // No caption is cut off, and a screen reader reads the caption.
       QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 8 <= button->width(),
                qPrintable(button->text()));
-      QCOMPARE(button->accessibleName().isEmpty() ? button->text() : button->accessibleName(),
-               button->text());
+      QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+      QVERIFY(accessible != nullptr);
+      QCOMPARE(accessible->text(QAccessible::Name), button->text());
     }
   }
 
