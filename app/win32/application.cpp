@@ -1,0 +1,239 @@
+#include "app/win32/application.h"
+
+#include <commctrl.h>
+
+#include <utility>
+#include <vector>
+
+#include "app/application_title.h"
+#include "app/win32/form1.h"
+#include "store/exceptions.h"
+#include "store/win32/wide_text.h"
+
+namespace orvinta {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TApplication";
+
+std::exception_ptr deferred;
+
+std::wstring Wide(std::string_view utf8) {
+  return Widen(utf8).value_or(std::wstring());
+}
+
+// What the modal failure box disables: the program's other visible, enabled windows.
+std::vector<HWND> DisableTaskWindows(HWND except) {
+  struct Collect {
+    HWND except;
+    std::vector<HWND> windows;
+  } collect{except, {}};
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM data) -> BOOL {
+        auto* c = reinterpret_cast<Collect*>(data);
+        if (hwnd != c->except && ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd))
+          c->windows.push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&collect));
+  for (HWND hwnd : collect.windows) ::EnableWindow(hwnd, FALSE);
+  return collect.windows;
+}
+
+// An Exception's message; a failure that carries no message of ours has none.
+std::string FailureMessage(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (...) {
+    return {};
+  }
+}
+
+bool IsMinimizeCommand(int showCommand) {
+  return showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE ||
+         showCommand == SW_SHOWMINNOACTIVE;
+}
+
+}  // namespace
+
+Application* Application::instance_ = nullptr;
+
+void DeferFailure(std::exception_ptr failure) noexcept {
+  if (!deferred) deferred = std::move(failure);  // the first failure is the one to show
+}
+
+void RethrowDeferredFailure() {
+  if (std::exception_ptr failure = std::exchange(deferred, nullptr))
+    std::rethrow_exception(failure);
+}
+
+std::wstring Application::ExecutableFileName() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const std::size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+Application::Application(HINSTANCE instance)
+    : title_(Wide(ApplicationTitle(Narrow(ExecutableFileName())))) {
+  instance_ = this;
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                      ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+  ::InitCommonControlsEx(&controls);
+
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = instance;
+  wc.hIcon = ::LoadIconW(instance, L"MAINICON");
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.lpszClassName = kWindowClass;
+  ::RegisterClassExW(&wc);
+  TForm1::RegisterClasses(instance);
+
+  // Zero size, in the middle of the screen: invisible, yet a visible, unowned window with a
+  // caption, so that it has the task-bar entry and the main window, which it owns, has none.
+  const int x = ::GetSystemMetrics(SM_CXSCREEN) / 2, y = ::GetSystemMetrics(SM_CYSCREEN) / 2;
+  handle_ = ::CreateWindowExW(0, kWindowClass, title_.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                              x, y, 0, 0, nullptr, nullptr, instance, this);
+  if (handle_ == nullptr) throw Exception("Cannot create the application window");
+}
+
+Application::~Application() {
+  if (handle_ != nullptr) ::DestroyWindow(handle_);
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void Application::SetMainForm(TForm1* form) {
+  if (mainForm_ == nullptr) mainForm_ = form;
+}
+
+void Application::ShowMainForm(int showCommand) {
+  if (IsMinimizeCommand(showCommand)) {
+    ::ShowWindow(handle_, SW_SHOWMINNOACTIVE);  // the main window waits for Restore
+    return;
+  }
+  ::ShowWindow(handle_, SW_SHOWNA);
+  if (mainForm_ != nullptr)
+    ::ShowWindow(mainForm_->Handle(),
+                 showCommand == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+}
+
+void Application::Run() {
+  MSG msg;
+  for (;;) {
+    try {
+      const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+      if (got == 0 || got == -1) break;
+      if (!PreTranslate(msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+      }
+      RethrowDeferredFailure();
+    } catch (...) {
+      ShowException(std::current_exception());
+    }
+  }
+}
+
+bool Application::PreTranslate(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+  if (mainForm_ == nullptr || !mainForm_->Owns(msg.hwnd)) return false;
+  const TForm1::Modifiers modifiers{::GetKeyState(VK_SHIFT) < 0, ::GetKeyState(VK_CONTROL) < 0,
+                                    ::GetKeyState(VK_MENU) < 0};
+  return mainForm_->HandleKey(msg.hwnd, static_cast<UINT>(msg.wParam), modifiers);
+}
+
+void Application::Minimize() {
+  if (mainForm_ != nullptr) {
+    mainForm_->SaveFocus();
+    ::ShowWindow(mainForm_->Handle(), SW_HIDE);
+  }
+  ::ShowWindow(handle_, SW_MINIMIZE);
+}
+
+void Application::Restore() {
+  if (::IsIconic(handle_)) ::ShowWindow(handle_, SW_RESTORE);
+  if (mainForm_ != nullptr && ::IsWindow(mainForm_->Handle())) {
+    ::ShowWindow(mainForm_->Handle(), SW_SHOW);
+    ::SetActiveWindow(mainForm_->Handle());
+  }
+}
+
+void Application::ShowFailure(std::string_view message) {
+  const std::wstring text = Wide(FailureText(message));
+  HWND active = ::GetActiveWindow();
+  if (mainForm_ != nullptr) mainForm_->SaveFocus();
+  const std::vector<HWND> disabled = DisableTaskWindows(handle_);
+  ::MessageBoxW(handle_, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+  for (HWND hwnd : disabled)
+    if (::IsWindow(hwnd)) ::EnableWindow(hwnd, TRUE);
+  if (active != nullptr && ::IsWindow(active)) ::SetActiveWindow(active);
+}
+
+void Application::ShowException(std::exception_ptr failure) {
+  ShowFailure(FailureMessage(failure));
+}
+
+void Application::ShowExceptionWithoutWindow(std::exception_ptr failure) {
+  const std::wstring text = Wide(FailureText(FailureMessage(failure)));
+  const std::wstring title = Wide(ApplicationTitle(Narrow(ExecutableFileName())));
+  ::MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+}
+
+LRESULT CALLBACK Application::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self =
+        static_cast<Application*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->handle_ = hwnd;
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<Application*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  return Guarded([&] { return self->HandleMessage(hwnd, message, wParam, lParam); });
+}
+
+LRESULT Application::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SYSCOMMAND:
+      // The task-bar entry's Minimize and Restore act on the whole program.
+      switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+          Minimize();
+          return 0;
+        case SC_RESTORE:
+          Restore();
+          return 0;
+        case SC_CLOSE:
+          if (mainForm_ != nullptr) ::PostMessageW(mainForm_->Handle(), WM_CLOSE, 0, 0);
+          return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      // The application window itself takes no input: hand the focus on to the main window.
+      if (mainForm_ != nullptr && ::IsWindowVisible(mainForm_->Handle()) &&
+          ::IsWindowEnabled(mainForm_->Handle())) {
+        ::SetFocus(mainForm_->Handle());
+        return 0;
+      }
+      break;
+    case WM_NCDESTROY:
+      handle_ = nullptr;
+      break;
+  }
+  return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace orvinta

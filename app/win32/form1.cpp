@@ -1,0 +1,413 @@
+#include "app/win32/form1.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+#include "app/cover_image.h"
+#include "app/win32/application.h"
+#include "catalogue/catalogue.h"
+#include "store/exceptions.h"
+#include "store/win32/wide_text.h"
+
+namespace orvinta {
+namespace {
+
+using layout::kButtons;
+
+constexpr wchar_t kFormClass[] = L"TForm1";
+constexpr wchar_t kPageClass[] = L"TTabSheet";
+constexpr wchar_t kImageClass[] = L"TImage";
+constexpr DWORD kFormStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kFormExStyle = 0;
+
+// Each button's field and handler, in the order of the entries.
+struct ButtonWiring {
+  HWND TForm1::*field;
+  void (TForm1::*handler)(HWND);
+};
+const std::array<ButtonWiring, kEntryCount> kWiring = {{
+    {&TForm1::Button1, &TForm1::Button1Click},   {&TForm1::Button2, &TForm1::Button2Click},
+    {&TForm1::Button3, &TForm1::Button3Click},   {&TForm1::Button4, &TForm1::Button4Click},
+    {&TForm1::Button5, &TForm1::Button5Click},   {&TForm1::Button6, &TForm1::Button6Click},
+    {&TForm1::Button7, &TForm1::Button7Click},   {&TForm1::Button8, &TForm1::Button8Click},
+    {&TForm1::Button9, &TForm1::Button9Click},   {&TForm1::Button10, &TForm1::Button10Click},
+    {&TForm1::Button11, &TForm1::Button11Click}, {&TForm1::Button12, &TForm1::Button12Click},
+    {&TForm1::Button13, &TForm1::Button13Click}, {&TForm1::Button14, &TForm1::Button14Click},
+    {&TForm1::Button15, &TForm1::Button15Click}, {&TForm1::Button16, &TForm1::Button16Click},
+    {&TForm1::Button17, &TForm1::Button17Click}, {&TForm1::Button18, &TForm1::Button18Click},
+    {&TForm1::Button19, &TForm1::Button19Click}, {&TForm1::Button20, &TForm1::Button20Click},
+    {&TForm1::Button21, &TForm1::Button21Click}, {&TForm1::Button22, &TForm1::Button22Click},
+    {&TForm1::Button23, &TForm1::Button23Click}, {&TForm1::Button24, &TForm1::Button24Click},
+    {&TForm1::Button25, &TForm1::Button25Click}, {&TForm1::Button26, &TForm1::Button26Click},
+    {&TForm1::Button27, &TForm1::Button27Click}, {&TForm1::Button28, &TForm1::Button28Click},
+}};
+
+std::wstring Wide(std::string_view utf8) {
+  return Widen(utf8).value_or(std::wstring());
+}
+
+HFONT MakeFont(int pixelHeight, bool bold) {
+  return ::CreateFontW(-pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+}
+
+HWND Child(const wchar_t* windowClass, const std::wstring& text, DWORD style, const layout::Rect& r,
+           HWND parent, int id, void* param = nullptr) {
+  HWND hwnd = ::CreateWindowExW(
+      0, windowClass, text.c_str(), WS_CHILD | style, r.left, r.top, r.width, r.height, parent,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), param);
+  if (hwnd == nullptr)
+    throw Exception("Cannot create a window of the class " + Narrow(windowClass));
+  return hwnd;
+}
+
+TForm1* FormOf(HWND hwnd) {
+  return reinterpret_cast<TForm1*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+// Stores the form given at creation with the window, for its window procedure.
+void Attach(HWND hwnd, UINT message, LPARAM lParam) {
+  if (message == WM_NCCREATE)
+    ::SetWindowLongPtrW(
+        hwnd, GWLP_USERDATA,
+        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+}
+
+}  // namespace
+
+TForm1::Metrics ScreenMetrics() {
+  HDC screen = ::GetDC(nullptr);
+  const int ppi = ::GetDeviceCaps(screen, LOGPIXELSY);
+  HFONT font = MakeFont(layout::ScaledFontPixelHeight(ppi), false);
+  HGDIOBJ old = ::SelectObject(screen, font);
+  TEXTMETRICW tm{};
+  ::GetTextMetricsW(screen, &tm);
+  ::SelectObject(screen, old);
+  ::DeleteObject(font);
+  ::ReleaseDC(nullptr, screen);
+  return {ppi, static_cast<int>(tm.tmHeight)};
+}
+
+void TForm1::RegisterClasses(HINSTANCE instance) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.hInstance = instance;
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+
+  wc.lpfnWndProc = WindowProc;
+  wc.lpszClassName = kFormClass;
+  // No icon of its own: the title bar shows the application's.
+  wc.hIcon = ::LoadIconW(instance, L"MAINICON");
+  ::RegisterClassExW(&wc);
+
+  wc.hIcon = nullptr;
+  wc.lpfnWndProc = PageProc;
+  wc.lpszClassName = kPageClass;
+  ::RegisterClassExW(&wc);
+
+  wc.lpfnWndProc = ImageProc;
+  wc.lpszClassName = kImageClass;
+  ::RegisterClassExW(&wc);
+}
+
+TForm1::TForm1(Shell& shell, HWND owner, std::optional<Metrics> metrics) : shell_(shell) {
+  try {
+    Build(owner, metrics.value_or(ScreenMetrics()));
+  } catch (...) {
+    Destroy();  // the windows and fonts made so far
+    throw;
+  }
+  EnsureDocumentFolder();
+}
+
+TForm1::~TForm1() {
+  Destroy();
+}
+
+void TForm1::Destroy() {
+  if (handle_ != nullptr && ::IsWindow(handle_)) ::DestroyWindow(handle_);
+  handle_ = nullptr;
+  if (windowFont_ != nullptr) ::DeleteObject(windowFont_);
+  if (boldFont_ != nullptr) ::DeleteObject(boldFont_);
+  windowFont_ = boldFont_ = nullptr;
+}
+
+void TForm1::Build(HWND owner, const Metrics& metrics) {
+  const layout::Scale scale(metrics.pixelsPerInch, metrics.textHeight);
+  windowFont_ = MakeFont(layout::ScaledFontPixelHeight(metrics.pixelsPerInch), false);
+  boldFont_ = MakeFont(scale.OwnFontPixelHeight(), true);
+
+  // The client area as designed; the frame around it as the system draws it.
+  const layout::Size client = scale(layout::kClientSize);
+  RECT outer{0, 0, client.width, client.height};
+  ::AdjustWindowRectEx(&outer, kFormStyle, FALSE, kFormExStyle);
+  const layout::Size outerSize{outer.right - outer.left, outer.bottom - outer.top};
+  const POINT designed{layout::kFormPosition.x, layout::kFormPosition.y};
+  MONITORINFO monitor{sizeof monitor, {}, {}, 0};
+  ::GetMonitorInfoW(::MonitorFromPoint(designed, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  const layout::Point at =
+      layout::FitOnScreen(layout::kFormPosition, outerSize,
+                          {work.left, work.top, work.right - work.left, work.bottom - work.top});
+
+  handle_ = ::CreateWindowExW(kFormExStyle, kFormClass, Wide(layout::kFormCaption).c_str(),
+                              kFormStyle, at.x, at.y, outerSize.width, outerSize.height, owner,
+                              nullptr, ::GetModuleHandleW(nullptr), this);
+  if (handle_ == nullptr) throw Exception("Cannot create the main window");
+  ::SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_), FALSE);
+
+  HRSRC cover = ::FindResourceW(nullptr, L"COVER", MAKEINTRESOURCEW(10));  // RT_RCDATA
+  if (cover == nullptr) throw EResNotFound("COVER");
+  const auto* jpeg =
+      static_cast<const std::uint8_t*>(::LockResource(::LoadResource(nullptr, cover)));
+  const RgbImage image = DecodeJpeg(jpeg, ::SizeofResource(nullptr, cover));
+  const std::size_t stride = (static_cast<std::size_t>(image.width) * 3 + 3) & ~std::size_t{3};
+  coverBits_.assign(stride * image.height, 0);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint8_t* rgb = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 3];
+      std::uint8_t* bgr = &coverBits_[y * stride + static_cast<std::size_t>(x) * 3];
+      bgr[0] = rgb[2];
+      bgr[1] = rgb[1];
+      bgr[2] = rgb[0];
+    }
+  coverHeader_ = {};
+  coverHeader_.biSize = sizeof coverHeader_;
+  coverHeader_.biWidth = image.width;
+  coverHeader_.biHeight = -image.height;  // rows top to bottom
+  coverHeader_.biPlanes = 1;
+  coverHeader_.biBitCount = 24;
+  coverHeader_.biCompression = BI_RGB;
+
+  BuildPages(scale);
+}
+
+void TForm1::BuildPages(const layout::Scale& scale) {
+  PageControl1 = Child(WC_TABCONTROLW, L"",
+                       WS_VISIBLE | WS_TABSTOP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | TCS_TABS |
+                           TCS_SINGLELINE | TCS_FOCUSNEVER,
+                       scale(layout::kPageControl), handle_, 0);
+  ::SendMessageW(PageControl1, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+  for (int i = 0; i < 2; ++i) {
+    std::wstring caption = Wide(layout::kPageCaptions[static_cast<std::size_t>(i)]);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = caption.data();
+    ::SendMessageW(PageControl1, TCM_INSERTITEMW, static_cast<WPARAM>(i),
+                   reinterpret_cast<LPARAM>(&item));
+  }
+  // The pages fill the tab control's display area, inside its frame and below the tabs.
+  RECT area;
+  ::GetClientRect(PageControl1, &area);
+  ::SendMessageW(PageControl1, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  const layout::Rect pageBounds{area.left, area.top, area.right - area.left,
+                                area.bottom - area.top};
+  TabSheet1 =
+      Child(kPageClass, Wide(layout::kPageCaptions[0]),
+            WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, pageBounds, PageControl1, 0, this);
+  ::SendMessageW(TabSheet1, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_), FALSE);
+  TabSheet2 = Child(kPageClass, Wide(layout::kPageCaptions[1]), WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                    pageBounds, PageControl1, 0, this);
+
+  Image1 = Child(kImageClass, L"", WS_VISIBLE, scale(layout::kImage), TabSheet1, 0, this);
+
+  // Created in tab order, which is also the order of the entries.
+  for (const layout::ButtonLayout& b : kButtons) {
+    HWND button =
+        Child(L"BUTTON", Wide(Entry(b.number).caption), WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+              scale(b.bounds), b.page == 1 ? TabSheet1 : TabSheet2, b.number);
+    ::SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont_), FALSE);
+    this->*kWiring[static_cast<std::size_t>(b.number - 1)].field = button;
+  }
+
+  ::SendMessageW(PageControl1, TCM_SETCURSEL, 0, 0);
+  focus_ = PageControl1;  // the tab strip has the focus when the window is first activated
+}
+
+HWND TForm1::Button(int number) const {
+  return this->*kWiring.at(static_cast<std::size_t>(number - 1)).field;
+}
+
+int TForm1::ButtonNumber(HWND hwnd) const {
+  for (int n = 1; n <= kEntryCount; ++n)
+    if (hwnd != nullptr && hwnd == Button(n)) return n;
+  return 0;
+}
+
+int TForm1::ActivePage() const {
+  return static_cast<int>(::SendMessageW(PageControl1, TCM_GETCURSEL, 0, 0)) == 1 ? 2 : 1;
+}
+
+bool TForm1::Owns(HWND hwnd) const {
+  return hwnd != nullptr && (hwnd == handle_ || ::IsChild(handle_, hwnd));
+}
+
+void TForm1::Click(int number) {
+  (this->*kWiring.at(static_cast<std::size_t>(number - 1)).handler)(Button(number));
+}
+
+void TForm1::OpenEntry(int number) {
+  orvinta::OpenEntry(Entry(number), shell_);
+}
+
+void TForm1::ShowPage(int page) {
+  const bool buttonHadFocus = ButtonNumber(::GetFocus()) != 0;
+  if (ActivePage() != page) ::SendMessageW(PageControl1, TCM_SETCURSEL, page - 1, 0);
+  HWND shown = page == 1 ? TabSheet1 : TabSheet2;
+  HWND hidden = page == 1 ? TabSheet2 : TabSheet1;
+  ::ShowWindow(shown, SW_SHOW);
+  // Before the old page hides, so the focus never falls back to a page or the window.
+  if (buttonHadFocus) ::SetFocus(Button(layout::FirstButtonOfPage(page)));
+  ::ShowWindow(hidden, SW_HIDE);
+}
+
+bool TForm1::HandleKey(HWND focus, UINT key, Modifiers modifiers) {
+  const int page = ActivePage();
+  if (key == VK_TAB && !modifiers.alt) {
+    if (modifiers.ctrl) {  // the other page, wherever the focus is
+      ShowPage(page == 1 ? 2 : 1);
+      return true;
+    }
+    // The tab strip, then the showing page's buttons in tab order, round and round.
+    std::vector<HWND> ring{PageControl1};
+    for (int n = layout::FirstButtonOfPage(page); n <= layout::LastButtonOfPage(page); ++n)
+      ring.push_back(Button(n));
+    const auto at = std::find(ring.begin(), ring.end(), focus);
+    const int index = at == ring.end() ? 0 : static_cast<int>(at - ring.begin());
+    const int size = static_cast<int>(ring.size());
+    const int step = modifiers.shift ? -1 : 1;
+    ::SetFocus(ring[static_cast<std::size_t>((index + step + size) % size)]);
+    return true;
+  }
+  if (key == VK_ESCAPE) return true;  // no cancel button: nothing happens
+
+  if (focus == PageControl1) {
+    switch (key) {
+      case VK_LEFT:  // the previous and the next page, without wrapping
+        if (page > 1) ShowPage(page - 1);
+        return true;
+      case VK_RIGHT:
+        if (page < 2) ShowPage(page + 1);
+        return true;
+      case VK_RETURN:  // no default button: nothing happens
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  const int number = ButtonNumber(focus);
+  if (number == 0) return false;
+  switch (key) {
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_LEFT:
+    case VK_UP: {
+      const int step = key == VK_RIGHT || key == VK_DOWN ? 1 : -1;
+      ::SetFocus(Button(layout::NextButtonOnPage(number, step)));
+      return true;
+    }
+    case VK_RETURN:
+      if (!modifiers.shift && !modifiers.ctrl && !modifiers.alt) Click(number);
+      return true;
+    default:
+      return false;  // Space is the button's own: it clicks when the key comes up
+  }
+}
+
+void TForm1::SaveFocus() {
+  HWND focus = ::GetFocus();
+  if (focus != handle_ && Owns(focus)) focus_ = focus;
+}
+
+void TForm1::RestoreFocus() {
+  HWND target = focus_;
+  if (target == nullptr || !::IsWindow(target) || !::IsWindowVisible(target) ||
+      !::IsWindowEnabled(target))
+    target = PageControl1;
+  ::SetFocus(target);
+}
+
+LRESULT CALLBACK TForm1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Attach(hwnd, message, lParam);
+  TForm1* form = FormOf(hwnd);
+  if (form == nullptr) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  return Guarded([&] { return form->HandleMessage(hwnd, message, wParam, lParam); });
+}
+
+LRESULT TForm1::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NOTIFY: {  // a click on a tab, or anything else that changed the page
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header->hwndFrom == PageControl1 && header->code == TCN_SELCHANGE) ShowPage(ActivePage());
+      return 0;
+    }
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        SaveFocus();
+      } else if (!HIWORD(wParam)) {
+        RestoreFocus();
+      }
+      return 0;
+    case WM_SETFOCUS:
+      RestoreFocus();
+      return 0;
+    case WM_SYSCOMMAND:
+      // Minimising the main window minimises the whole program to its task-bar entry.
+      if ((wParam & 0xFFF0) == SC_MINIMIZE && Application::Instance() != nullptr &&
+          Application::Instance()->MainForm() == this) {
+        Application::Instance()->Minimize();
+        return 0;
+      }
+      break;
+    case WM_DESTROY:
+      // Closing the main window ends the program.
+      if (Application::Instance() != nullptr && Application::Instance()->MainForm() == this)
+        ::PostQuitMessage(0);
+      break;
+    case WM_NCDESTROY:
+      handle_ = nullptr;
+      ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      break;
+  }
+  return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TForm1::PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Attach(hwnd, message, lParam);
+  TForm1* form = FormOf(hwnd);
+  if (form != nullptr && message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+    const int number = form->ButtonNumber(reinterpret_cast<HWND>(lParam));
+    if (number != 0) return Guarded([&] { return form->Click(number), LRESULT{0}; });
+  }
+  return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TForm1::ImageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Attach(hwnd, message, lParam);
+  TForm1* form = FormOf(hwnd);
+  if (form != nullptr && message == WM_PAINT) {
+    form->PaintImage(hwnd);
+    return 0;
+  }
+  return ::DefWindowProcW(hwnd, message, wParam, lParam);  // clicks do nothing
+}
+
+void TForm1::PaintImage(HWND hwnd) {
+  PAINTSTRUCT ps;
+  HDC dc = ::BeginPaint(hwnd, &ps);
+  RECT box;
+  ::GetClientRect(hwnd, &box);
+  // The whole picture into the whole box: width and height scaled independently.
+  ::SetStretchBltMode(dc, HALFTONE);
+  ::SetBrushOrgEx(dc, 0, 0, nullptr);
+  ::StretchDIBits(dc, 0, 0, box.right, box.bottom, 0, 0, coverHeader_.biWidth,
+                  -coverHeader_.biHeight, coverBits_.data(),
+                  reinterpret_cast<const BITMAPINFO*>(&coverHeader_), DIB_RGB_COLORS, SRCCOPY);
+  ::EndPaint(hwnd, &ps);
+}
+
+}  // namespace orvinta
