@@ -48,6 +48,7 @@ void BM_OpenDocument(benchmark::State& state) {
   const BenchHome home;
   const CatalogueEntry& entry = LargestEntry();
   CountingShell shell;
+  // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark library's loop idiom
   for (auto _ : state) OpenEntry(entry, shell);
   state.SetBytesProcessed(state.iterations() * TResourceStream(entry.resourceName, "FILE").Size());
 }
@@ -58,6 +59,7 @@ void BM_BareWrite(benchmark::State& state) {
   EnsureDocumentFolder();
   const std::string path = FilePath(entry);
   const TResourceStream stream(entry.resourceName, "FILE");
+  // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark library's loop idiom
   for (auto _ : state) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0 ||

@@ -23,6 +23,7 @@ using layout::kButtons;
 // Each button's field and handler, in the order of the entries.
 struct ButtonWiring {
   QPushButton* TForm1::*field;
+  // cppcheck-suppress unusedStructMember ; called through the member pointer in TForm1::event
   void (TForm1::*handler)(QObject*);
 };
 const std::array<ButtonWiring, kEntryCount> kWiring = {{

@@ -13,6 +13,7 @@ namespace {
 
 std::string HomeFolder() {
   if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  // cppcheck-suppress getpwuidCalled ; the program calls it from its one thread
   if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr)
     return pw->pw_dir;
   return "/";

@@ -10,7 +10,9 @@
 
 // The documents' resource object registers itself when it is linked in; naming its initialiser
 // here is what links it in. (Outside any namespace, as Qt's macro requires.)
-static void LinkDocuments() { Q_INIT_RESOURCE(orvinta_documents); }
+static void LinkDocuments() {
+  Q_INIT_RESOURCE(orvinta_documents);
+}
 
 namespace orvinta::resources {
 

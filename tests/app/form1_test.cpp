@@ -276,6 +276,7 @@ class Form1Test : public QObject {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // cppcheck-suppress unreadVariable ; the application object lives for the whole run
   Application app(argv[0]);
   Form1Test test;
   return QTest::qExec(&test, argc, argv);
