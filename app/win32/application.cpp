@@ -1,7 +1,5 @@
 #include "app/win32/application.h"
 
-#include <commctrl.h>
-
 #include <utility>
 #include <vector>
 
@@ -88,9 +86,6 @@ std::wstring Application::ExecutableFileName() {
 Application::Application(HINSTANCE instance)
     : title_(Wide(ApplicationTitle(Narrow(ExecutableFileName())))) {
   instance_ = this;
-  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
-                                      ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
-  ::InitCommonControlsEx(&controls);
 
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;

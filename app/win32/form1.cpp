@@ -91,6 +91,10 @@ TForm1::Metrics ScreenMetrics() {
 }
 
 void TForm1::RegisterClasses(HINSTANCE instance) {
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX),
+                                      ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+  ::InitCommonControlsEx(&controls);
+
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.hInstance = instance;
@@ -130,14 +134,16 @@ TForm1::~TForm1() {
 void TForm1::Destroy() {
   if (handle_ != nullptr && ::IsWindow(handle_)) ::DestroyWindow(handle_);
   handle_ = nullptr;
-  if (windowFont_ != nullptr) ::DeleteObject(windowFont_);
-  if (boldFont_ != nullptr) ::DeleteObject(boldFont_);
-  windowFont_ = boldFont_ = nullptr;
+  for (HFONT* font : {&windowFont_, &pageFont_, &boldFont_}) {
+    if (*font != nullptr) ::DeleteObject(*font);
+    *font = nullptr;
+  }
 }
 
 void TForm1::Build(HWND owner, const Metrics& metrics) {
   const layout::Scale scale(metrics.pixelsPerInch, metrics.textHeight);
   windowFont_ = MakeFont(layout::ScaledFontPixelHeight(metrics.pixelsPerInch), false);
+  pageFont_ = MakeFont(scale.OwnFontPixelHeight(), false);
   boldFont_ = MakeFont(scale.OwnFontPixelHeight(), true);
 
   // The client area as designed; the frame around it as the system draws it.
@@ -157,7 +163,6 @@ void TForm1::Build(HWND owner, const Metrics& metrics) {
                               kFormStyle, at.x, at.y, outerSize.width, outerSize.height, owner,
                               nullptr, ::GetModuleHandleW(nullptr), this);
   if (handle_ == nullptr) throw Exception("Cannot create the main window");
-  ::SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_), FALSE);
 
   HRSRC cover = ::FindResourceW(nullptr, L"COVER", MAKEINTRESOURCEW(10));  // RT_RCDATA
   if (cover == nullptr) throw EResNotFound("COVER");
@@ -208,7 +213,6 @@ void TForm1::BuildPages(const layout::Scale& scale) {
   TabSheet1 =
       Child(kPageClass, Wide(layout::kPageCaptions[0]),
             WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, pageBounds, PageControl1, 0, this);
-  ::SendMessageW(TabSheet1, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont_), FALSE);
   TabSheet2 = Child(kPageClass, Wide(layout::kPageCaptions[1]), WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                     pageBounds, PageControl1, 0, this);
 
@@ -355,6 +359,8 @@ LRESULT TForm1::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SETFOCUS:
       RestoreFocus();
       return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(windowFont_);
     case WM_SYSCOMMAND:
       // Minimising the main window minimises the whole program to its task-bar entry.
       if ((wParam & 0xFFF0) == SC_MINIMIZE && Application::Instance() != nullptr &&
@@ -383,6 +389,8 @@ LRESULT CALLBACK TForm1::PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
     const int number = form->ButtonNumber(reinterpret_cast<HWND>(lParam));
     if (number != 0) return Guarded([&] { return form->Click(number), LRESULT{0}; });
   }
+  if (form != nullptr && message == WM_GETFONT)  // the second page takes the tab control's
+    return reinterpret_cast<LRESULT>(hwnd == form->TabSheet1 ? form->pageFont_ : form->boldFont_);
   return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 

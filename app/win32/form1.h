@@ -29,6 +29,7 @@ class TForm1 {
     bool shift = false, ctrl = false, alt = false;
   };
 
+  // The window classes of the form, its pages and its picture, and the system's controls.
   static void RegisterClasses(HINSTANCE instance);
 
   // Builds the window hidden, owned by `owner` (the application window), then ensures the
@@ -112,8 +113,9 @@ class TForm1 {
 
   Shell& shell_;
   HWND handle_ = nullptr;
-  HFONT windowFont_ = nullptr;  // regular: the window's and the first page's
-  HFONT boldFont_ = nullptr;    // the tab captions and every button caption
+  HFONT windowFont_ = nullptr;  // regular, the window's own
+  HFONT pageFont_ = nullptr;    // regular, the first page's own (no visible text uses it)
+  HFONT boldFont_ = nullptr;    // the tab captions, the second page and every button caption
   HWND focus_ = nullptr;
   // The cover picture, decoded once: bottom-up rows of BGR pixels for StretchDIBits.
   BITMAPINFOHEADER coverHeader_{};

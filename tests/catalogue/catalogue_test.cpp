@@ -1,36 +1,14 @@
+// The catalogue table, on every platform.
+
 #include "catalogue/catalogue.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <memory>
 #include <set>
 #include <string>
-#include <vector>
-
-#include "store/document_store.h"
-#include "store/exceptions.h"
-#include "tests/support/temp_home.h"
 
 namespace orvinta {
 namespace {
-
-using testing::ReadFile;
-using testing::TempHome;
-using testing::WriteFile;
-
-class RecordingShell : public Shell {
- public:
-  void OpenFile(const std::string& path) override { opened.push_back(path); }
-  std::vector<std::string> opened;
-};
-
-std::string Stored(std::string_view name) {
-  const TResourceStream stream(name, "FILE");
-  return {reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size())};
-}
 
 TEST(Catalogue, EntriesAreNumberedInOrderOnTheirPagesWithTheirResources) {
   for (int n = 1; n <= kEntryCount; ++n) {
@@ -83,170 +61,6 @@ TEST(Catalogue, NamesThatAreEasyToGetWrongAreExact) {
     EXPECT_EQ(std::string(e.fileName),
               std::string(e.caption) + (e.format == Format::Workbook ? ".xls" : ".doc"));
   }
-}
-
-TEST(Catalogue, TheDocumentFolderIsOrvintaInTheHomeFolder) {
-  const TempHome home;
-  EXPECT_EQ(DocumentFolder(), home.path() + "/ORVINTA");
-  EXPECT_EQ(FilePath(Entry(11)), home.path() + "/ORVINTA/ГОСО для ДО.doc");
-}
-
-TEST(OpenDocument, EveryEntryIsWrittenByteForByteAndHandedToTheShell) {
-  const TempHome home;
-  RecordingShell shell;
-  for (const CatalogueEntry& entry : kCatalogue) OpenEntry(entry, shell);
-  ASSERT_EQ(shell.opened.size(), 28u);
-  for (const CatalogueEntry& entry : kCatalogue) {
-    SCOPED_TRACE(entry.number);
-    const std::string path = home.path() + "/ORVINTA/" + std::string(entry.fileName);
-    EXPECT_EQ(shell.opened[entry.number - 1], path);
-    EXPECT_EQ(ReadFile(path), Stored(entry.resourceName));
-  }
-}
-
-TEST(OpenDocument, CreatesTheMissingFolderAndKeepsAnExistingOne) {
-  const TempHome home;
-  const std::string folder = home.path() + "/ORVINTA";
-  EnsureDocumentFolder();
-  struct stat st {};
-  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
-  WriteFile(folder + "/someone else's.txt", "kept");
-  EnsureDocumentFolder();  // already there: nothing happens, nothing is reported
-  EXPECT_EQ(ReadFile(folder + "/someone else's.txt"), "kept");
-}
-
-TEST(OpenDocument, AnEditedCopyIsReplacedInFull) {
-  const TempHome home;
-  RecordingShell shell;
-  OpenEntry(Entry(28), shell);
-  const std::string path = FilePath(Entry(28));
-  WriteFile(path, "the user's edits, shorter than the document");
-  OpenEntry(Entry(28), shell);
-  EXPECT_EQ(ReadFile(path), Stored("DOC28"));
-  EXPECT_EQ(shell.opened.size(), 2u);
-}
-
-// The failures that leave an existing file as it was and do not ask the shell.
-void ExpectCannotCreate(const std::string& path, RecordingShell& shell, int entry) {
-  try {
-    OpenEntry(Entry(entry), shell);
-    ADD_FAILURE() << "no failure";
-  } catch (const EFCreateError& e) {
-    EXPECT_EQ(e.Message(), "Cannot create file " + path);
-  }
-  EXPECT_TRUE(shell.opened.empty());
-}
-
-TEST(OpenDocument, APlainFileWhereTheFolderShouldBe) {
-  const TempHome home;
-  WriteFile(home.path() + "/ORVINTA", "not a folder");
-  RecordingShell shell;
-  ExpectCannotCreate(FilePath(Entry(3)), shell, 3);
-  EXPECT_EQ(ReadFile(home.path() + "/ORVINTA"), "not a folder");
-}
-
-TEST(OpenDocument, AReadOnlyCopyStaysAsItWas) {
-  const TempHome home;
-  EnsureDocumentFolder();
-  ::chmod(DocumentFolder().c_str(), 0777);
-  const std::string path = FilePath(Entry(7));
-  WriteFile(path, "read-only copy");
-  ::chmod(path.c_str(), 0444);
-  // As an ordinary user: root writes through file permissions.
-  const int result = testing::RunUnprivileged([&] {
-    RecordingShell shell;
-    try {
-      OpenEntry(Entry(7), shell);
-    } catch (const EFCreateError& e) {
-      return e.Message() == "Cannot create file " + path && shell.opened.empty() ? 0 : 2;
-    }
-    return 1;
-  });
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(ReadFile(path), "read-only copy");
-}
-
-TEST(OpenDocument, ACopyHeldOpenByAnotherProgramStaysAsItWas) {
-  const TempHome home;
-  EnsureDocumentFolder();
-  const std::string path = FilePath(Entry(4));
-  WriteFile(path, "open in another program");
-  int ready[2], done[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(done), 0);
-  const pid_t other = ::fork();
-  if (other == 0) {  // the other program: holds a write lock until told to let go
-    ::close(done[1]);
-    const int fd = ::open(path.c_str(), O_RDWR);
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    const char ok = ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
-    (void)!::write(ready[1], &ok, 1);
-    char c;
-    (void)!::read(done[0], &c, 1);
-    ::_exit(0);
-  }
-  ::close(done[0]);
-  // However this test ends, the other program lets go and ends.
-  const std::shared_ptr<void> letGo(nullptr, [&](void*) {
-    if (done[1] >= 0) ::close(done[1]);
-    ::waitpid(other, nullptr, 0);
-  });
-  char ok = 0;
-  ASSERT_EQ(::read(ready[0], &ok, 1), 1);
-  ASSERT_EQ(ok, 'y');
-  RecordingShell shell;
-  ExpectCannotCreate(path, shell, 4);
-  EXPECT_EQ(ReadFile(path), "open in another program");
-
-  ::close(done[1]);  // the other program lets go: the next open replaces the file
-  done[1] = -1;
-  ::waitpid(other, nullptr, 0);
-  OpenEntry(Entry(4), shell);
-  EXPECT_EQ(ReadFile(path), Stored("DOC4"));
-}
-
-TEST(OpenDocument, ACopyWithAnOfficeLockFileBesideItStaysAsItWas) {
-  const TempHome home;
-  EnsureDocumentFolder();
-  const std::string path = FilePath(Entry(1));
-  WriteFile(path, "open in the spreadsheet program");
-  WriteFile(DocumentFolder() + "/.~lock." + std::string(Entry(1).fileName) + "#", "user,host");
-  RecordingShell shell;
-  ExpectCannotCreate(path, shell, 1);
-  EXPECT_EQ(ReadFile(path), "open in the spreadsheet program");
-}
-
-TEST(OpenDocument, AFullDiskGivesStreamWriteErrorAndTheShellIsNotAsked) {
-  const TempHome home;
-  EnsureDocumentFolder();
-  const std::string path = FilePath(Entry(22));
-  ASSERT_EQ(::symlink("/dev/full", path.c_str()), 0);
-  RecordingShell shell;
-  EXPECT_THROW(OpenEntry(Entry(22), shell), EWriteError);
-  EXPECT_TRUE(shell.opened.empty());
-  // The file was closed: nothing of ours keeps it open.
-  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
-    std::error_code ignored;
-    EXPECT_NE(std::filesystem::read_symlink(fd.path(), ignored), "/dev/full");
-  }
-}
-
-TEST(OpenDocument, AMissingResourceWritesNothingAndAsksNoOne) {
-  const TempHome home;
-  RecordingShell shell;
-  const std::string path = DocumentFolder() + "/x.doc";
-  try {
-    OpenDocument("DOC29", path, shell);
-    ADD_FAILURE() << "no failure";
-  } catch (const EResNotFound& e) {
-    EXPECT_EQ(e.Message(), "Resource DOC29 not found");
-  }
-  EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_TRUE(std::filesystem::is_directory(DocumentFolder()));  // step 1 still happened
-  EXPECT_TRUE(shell.opened.empty());
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
-// Test helpers: a temporary home folder (the document folder lives in it), file contents, and
-// running a piece of a test as an unprivileged user so that file permissions mean the same as
-// root and as anyone else.
+// Test helpers on Linux: a temporary home folder (the document folder lives in it), and running a
+// piece of a test as an unprivileged user so that file permissions mean the same as root and as
+// anyone else. File contents come from files.h.
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -10,10 +10,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
+
+#include "tests/support/files.h"
 
 namespace orvinta::testing {
 
@@ -41,15 +41,6 @@ class TempHome {
   std::string path_;
   std::string oldHome_;
 };
-
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // Runs body in a child process, as user and group "nobody" when the test runs as root; returns
 // body's result (or -1 when the child did not end normally).

@@ -9,7 +9,8 @@
 #
 # Exported:
 #   WINE_ENV_DIR   temporary folder that holds everything below
-#   WINEPREFIX     the prefix; WINEARCH, WINEDEBUG, WINEDLLOVERRIDES set for quiet runs
+#   WINEPREFIX     the prefix; WINEARCH, WINEDEBUG, WINEDLLOVERRIDES set for quiet runs;
+#                  windows are not left to a window manager: Wine draws their frames
 #   DISPLAY        the X display that Wine windows appear on
 #   HOME           a temporary home folder, so Wine never touches the real one
 #   WINE_C         drive C: as a Unix path
@@ -151,6 +152,11 @@ wine_env_register_recorder() {
     echo
     echo '[HKEY_CLASSES_ROOT\OrvintaTest.Recorder\shell\open\command]'
     printf '%s\n' '@="\"C:\\orvinta-test\\recorder.exe\" \"%1\""'
+    # There is no window manager: Wine draws the frames itself and activates windows as
+    # Windows does, instead of waiting for a manager that never answers.
+    echo
+    echo '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]'
+    echo '"Managed"="N"'
   } >"$dir/associations.reg"
   wine reg import 'C:\orvinta-test\associations.reg'
 }
