@@ -2,6 +2,8 @@
 // rule, and what a failing open leaves behind. Keys go through TForm1::HandleKey, as the event
 // loop hands them over, and to the controls themselves where the window leaves them alone.
 
+#include <windows.h>
+// after windows.h, which it needs
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
