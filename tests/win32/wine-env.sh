@@ -120,10 +120,11 @@ wine_wait_opened() {
   return 1
 }
 
-# Starts Xvfb on a display number that it picks itself (-displayfd).
+# Starts Xvfb on a display number that it picks itself (-displayfd), with the screen
+# WINE_ENV_SCREEN (width x height x depth, 1280x1024x24 unless set).
 wine_env_start_xvfb() {
   local file=$WINE_ENV_DIR/display i
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$file" \
+  Xvfb -displayfd 3 -screen 0 "${WINE_ENV_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$file" \
     >"$WINE_ENV_DIR/xvfb.log" 2>&1 &
   WINE_ENV_XVFB_PID=$!
   for ((i = 0; i < 100; i++)); do

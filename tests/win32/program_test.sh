@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Orvinta.exe under Wine on a virtual display, as a user drives it: a click and a key press write
+# the right documents into c:\ORVINTA and reach the shell, a read-only copy brings up the failure
+# box, the window works after it, Alt+F4 ends the program with exit code 0, and the launcher's
+# "minimised" and "maximised" are honoured.
+#
+#   program_test.sh ORVINTA.EXE WINDOW_PROBE.EXE DOCUMENTS_FOLDER
+#
+# Wine runs as an ordinary user (as root it would write through a read-only file), in a fresh
+# prefix where a recorder stands in for the office programs (wine-env.sh).
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+if ((EUID == 0)); then
+  exec setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$BASH" "$here/program_test.sh" "$@"
+fi
+program=$1 probe_exe=$2 documents=$3
+
+# A screen wide enough for the window's designed place, 969 + its width.
+unset DISPLAY
+export WINE_ENV_SCREEN=1920x1080x24
+. "$here/wine-env.sh" || exit 1
+
+fail() {
+  echo "FAIL: $*" >&2
+  probe show Орвинта >&2  # what the windows looked like
+  exit 1
+}
+probe() { wine "$probe_exe" "$@" 2>/dev/null || true; }
+# The line of the top-level window captioned $1 of window class $2 (empty when there is none).
+window() { probe show "$1" | awk -F'\t' -v c="$2" '$1 == "window" && $2 == c' | head -n 1; }
+field() { cut -f "$1" <<<"$2"; }
+# Waits until window $1 of class $2 exists (or, with "gone", no longer does).
+wait_for() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    if [[ -n $(window "$1" "$2") ]]; then [[ ${3:-} != gone ]] && return 0
+    else [[ ${3:-} == gone ]] && return 0; fi
+    sleep 0.2
+  done
+  return 1
+}
+# A click on the main window's title bar makes it the foreground window, as for a user (the
+# program that the shell started may have taken that place).
+activate() {
+  local main left top try i
+  for ((try = 0; try < 3; try++)); do
+    main=$(window 'Орвинта' TForm1)
+    IFS=, read -r left top _ <<<"$(field 7 "$main")"
+    xdotool mousemove $((left + 150)) $((top + 8)) click 1
+    for ((i = 0; i < 10; i++)); do
+      [[ $(field 9 "$(window 'Орвинта' TForm1)") == 1 ]] && return 0
+      sleep 0.2
+    done
+  done
+  fail "the main window does not come to the front"
+}
+opened() { sed -n "${1}p" "$WINE_OPEN_LOG"; }
+same_file() { cmp -s "$(wine_path "$1")" "$2" || fail "$1 is not $2 byte for byte"; }
+wait_exit() {  # pid → its exit code in $code, once it has ended
+  local i
+  for ((i = 0; i < 50; i++)); do kill -0 "$1" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$1" 2>/dev/null && fail "the program did not end"
+  code=0
+  wait "$1" || code=$?
+}
+
+# Arguments are ignored: nothing is opened, the window shows as usual.
+wine_start "$program" --some-argument 'c:\ignored.doc'
+app=$WINE_PID
+wine_wait_window 'Орвинта' >/dev/null || fail "no main window"
+main=$(window 'Орвинта' TForm1)
+[[ $(field 7 "$main") == 969,115,* ]] || fail "the window is not at 969,115: $main"
+[[ $(field 8 "$main") == *,584,391 ]] || fail "the client area is not 584 × 391: $main"
+# The task-bar entry belongs to the application window, captioned with the application title.
+[[ -n $(window Orvinta TApplication) ]] || fail "no application window captioned Orvinta"
+[[ -d $WINE_C/ORVINTA ]] || fail "the document folder was not made at start-up"
+[[ ! -s $WINE_OPEN_LOG ]] || fail "something was opened at start-up"
+
+# A click on the first button of the first page.
+activate
+button=$(probe show 'Орвинта' | awk -F'\t' '$1 == "child" && $5 == "Анализ динамики затрат"')
+IFS=, read -r x y w h <<<"$(field 4 "$button")"
+xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+wine_wait_opened 1 || fail "the click opened nothing"
+expected='c:\ORVINTA\Анализ динамики затрат.xls'
+[[ $(opened 1) == "$expected" ]] || fail "the click opened '$(opened 1)'"
+same_file "$expected" "$documents/DOC1.xls"
+
+# Ctrl+Tab shows page 2 with its first button focused; Down twice and Enter open entry 13.
+activate
+xdotool key ctrl+Tab Down Down Return
+wine_wait_opened 2 || fail "the key press opened nothing"
+expected='c:\ORVINTA\ЗРК О правах ребенка.doc'
+[[ $(opened 2) == "$expected" ]] || fail "Enter opened '$(opened 2)'"
+same_file "$expected" "$documents/DOC13.doc"
+
+# The same document again, now read-only: the failure box, captioned with the title.
+LC_ALL=C.UTF-8 wine cmd /c attrib +r "$expected" >/dev/null 2>&1
+[[ ! -w $(wine_path "$expected") ]] || fail "attrib +r left the copy writable"
+activate
+xdotool key Return
+wait_for Orvinta '#32770' || fail "no failure box"
+box=$(probe show Orvinta | awk -F'\t' '$1 == "window" && $2 == "#32770" {on = 1; next}
+                                      $1 == "window" {on = 0} on')
+grep -qxF "Cannot create file $expected." <(cut -f 5 <<<"$box") || fail "the box says: $box"
+[[ $(grep -c $'^child\tButton\t' <<<"$box") == 1 && $box == *$'\tOK'* ]] || fail "not one OK: $box"
+icon=0
+while IFS=$'\t' read -r _ class style _; do
+  [[ $class == Static ]] && (((16#$style & 31) == 3)) && icon=1  # SS_ICON
+done <<<"$box"
+((icon)) || fail "no icon in the box: $box"
+[[ $(field 3 "$(window 'Орвинта' TForm1)") == 0 ]] || fail "the main window takes input under the box"
+xdotool key Return  # to the box, which has the focus
+wait_for Orvinta '#32770' gone || fail "the box stayed"
+[[ $(wc -l <"$WINE_OPEN_LOG") == 2 ]] || fail "the shell was asked after a failure"
+same_file "$expected" "$documents/DOC13.doc"
+
+# The window works again: the same button, still focused, opens its document.
+LC_ALL=C.UTF-8 wine cmd /c attrib -r "$expected" >/dev/null 2>&1
+kill -0 "$app" 2>/dev/null || fail "the program ended after the failure box"
+[[ $(field 3 "$(window 'Орвинта' TForm1)") == 1 ]] || fail "the main window stayed disabled"
+xdotool key Return
+wine_wait_opened 3 || fail "the window did not work after the failure box"
+[[ $(opened 3) == "$expected" ]] || fail "third request '$(opened 3)'"
+
+# Alt+F4 closes the window and the program ends with exit code 0, leaving the files.
+activate
+xdotool key alt+F4
+wait_exit "$app"
+((code == 0)) || fail "exit code $code"
+[[ -f $(wine_path "$expected") ]] || fail "an extracted file was removed at exit"
+
+# Started minimised (a shortcut set to "Minimized"): only the task-bar entry until the user
+# restores the program.
+windows_program="Z:${program//\//\\}"
+wine_start start /wait /min "$windows_program"
+app=$WINE_PID
+wait_for Orvinta TApplication || fail "no application window when started minimised"
+sleep 1
+[[ $(field 4 "$(window Orvinta TApplication)") == 1 ]] || fail "not minimised"
+[[ $(field 6 "$(window 'Орвинта' TForm1)") == 0 ]] || fail "the main window shows while minimised"
+shown() {
+  for ((i = 0; i < 25; i++)); do
+    [[ $(field 6 "$(window 'Орвинта' TForm1)") == "$1" ]] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+probe restore Orvinta  # as a click on the task-bar entry
+shown 1 || fail "Restore did not show the window"
+# The window's Minimize button minimises the whole program; Restore brings it back.
+probe minimize 'Орвинта'
+shown 0 || fail "Minimize left the window on the screen"
+[[ $(field 4 "$(window Orvinta TApplication)") == 1 ]] || fail "Minimize did not minimise the program"
+probe restore Orvinta
+shown 1 || fail "Restore did not show the window again"
+activate
+xdotool key alt+F4
+wait_exit "$app"
+((code == 0)) || fail "exit code $code after a minimised start"
+
+# Started maximised.
+wine_start start /wait /max "$windows_program"
+app=$WINE_PID
+wine_wait_window 'Орвинта' >/dev/null || fail "no main window when started maximised"
+[[ $(field 5 "$(window 'Орвинта' TForm1)") == 1 ]] || fail "not maximised"
+activate
+xdotool key alt+F4
+wait_exit "$app"
+((code == 0)) || fail "exit code $code after a maximised start"
+
+echo "1 passed, 0 failed"
