@@ -75,6 +75,33 @@ void Attach(HWND hwnd, UINT message, LPARAM lParam) {
         reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
 }
 
+// The cover picture, a JPEG resource of the executable, decoded into a device-independent
+// bitmap for StretchDIBits: rows top to bottom, blue-green-red, each padded to four bytes.
+void LoadCover(BITMAPINFOHEADER& header, std::vector<std::uint8_t>& bits) {
+  HRSRC cover = ::FindResourceW(nullptr, L"COVER", RT_RCDATA);
+  if (cover == nullptr) throw EResNotFound("COVER");
+  const auto* jpeg =
+      static_cast<const std::uint8_t*>(::LockResource(::LoadResource(nullptr, cover)));
+  const RgbImage image = DecodeJpeg(jpeg, ::SizeofResource(nullptr, cover));
+  const std::size_t stride = (static_cast<std::size_t>(image.width) * 3 + 3) & ~std::size_t{3};
+  bits.assign(stride * static_cast<std::size_t>(image.height), 0);
+  for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y)
+    for (std::size_t x = 0; x < static_cast<std::size_t>(image.width); ++x) {
+      const std::uint8_t* rgb = &image.pixels[(y * image.width + x) * 3];
+      std::uint8_t* bgr = &bits[y * stride + x * 3];
+      bgr[0] = rgb[2];
+      bgr[1] = rgb[1];
+      bgr[2] = rgb[0];
+    }
+  header = {};
+  header.biSize = sizeof header;
+  header.biWidth = image.width;
+  header.biHeight = -image.height;  // negative: the first row is the top one
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = BI_RGB;
+}
+
 }  // namespace
 
 TForm1::Metrics ScreenMetrics() {
@@ -164,28 +191,7 @@ void TForm1::Build(HWND owner, const Metrics& metrics) {
                               nullptr, ::GetModuleHandleW(nullptr), this);
   if (handle_ == nullptr) throw Exception("Cannot create the main window");
 
-  HRSRC cover = ::FindResourceW(nullptr, L"COVER", MAKEINTRESOURCEW(10));  // RT_RCDATA
-  if (cover == nullptr) throw EResNotFound("COVER");
-  const auto* jpeg =
-      static_cast<const std::uint8_t*>(::LockResource(::LoadResource(nullptr, cover)));
-  const RgbImage image = DecodeJpeg(jpeg, ::SizeofResource(nullptr, cover));
-  const std::size_t stride = (static_cast<std::size_t>(image.width) * 3 + 3) & ~std::size_t{3};
-  coverBits_.assign(stride * image.height, 0);
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) {
-      const std::uint8_t* rgb = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 3];
-      std::uint8_t* bgr = &coverBits_[y * stride + static_cast<std::size_t>(x) * 3];
-      bgr[0] = rgb[2];
-      bgr[1] = rgb[1];
-      bgr[2] = rgb[0];
-    }
-  coverHeader_ = {};
-  coverHeader_.biSize = sizeof coverHeader_;
-  coverHeader_.biWidth = image.width;
-  coverHeader_.biHeight = -image.height;  // rows top to bottom
-  coverHeader_.biPlanes = 1;
-  coverHeader_.biBitCount = 24;
-  coverHeader_.biCompression = BI_RGB;
+  LoadCover(coverHeader_, coverBits_);
 
   BuildPages(scale);
 }
