@@ -16,17 +16,14 @@
 #include "app/qt/picture.h"
 #include "catalogue/catalogue.h"
 #include "store/exceptions.h"
+#include "tests/support/recording_shell.h"
 #include "tests/support/temp_home.h"
 
 using namespace orvinta;
 
 namespace {
 
-class RecordingShell : public Shell {
- public:
-  void OpenFile(const std::string& path) override { opened.push_back(path); }
-  std::vector<std::string> opened;
-};
+using orvinta::testing::RecordingShell;
 
 struct SeenBox {
   QString title, text;

@@ -16,18 +16,15 @@
 #include "catalogue/catalogue.h"
 #include "store/exceptions.h"
 #include "store/win32/wide_text.h"
+#include "tests/support/recording_shell.h"
 #include "tests/support/win32_files.h"
 
 namespace orvinta {
 namespace {
 
-using Modifiers = TForm1::Modifiers;
+using orvinta::testing::RecordingShell;
 
-class RecordingShell : public Shell {
- public:
-  void OpenFile(const std::string& path) override { opened.push_back(path); }
-  std::vector<std::string> opened;
-};
+using Modifiers = TForm1::Modifiers;
 
 std::string Text(HWND hwnd) {
   std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');

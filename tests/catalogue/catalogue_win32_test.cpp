@@ -13,25 +13,18 @@
 #include "catalogue/catalogue.h"
 #include "store/document_store.h"
 #include "store/exceptions.h"
+#include "tests/support/recording_shell.h"
 #include "tests/support/win32_files.h"
 
 namespace orvinta {
 namespace {
 
+using orvinta::testing::RecordingShell;
+using orvinta::testing::Stored;
+
 using testing::PathOf;
 using testing::ReadFile;
 using testing::WriteFile;
-
-class RecordingShell : public Shell {
- public:
-  void OpenFile(const std::string& path) override { opened.push_back(path); }
-  std::vector<std::string> opened;
-};
-
-std::string Stored(std::string_view name) {
-  const TResourceStream stream(name, "FILE");
-  return {reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size())};
-}
 
 class OpenDocumentTest : public ::testing::Test {
  protected:

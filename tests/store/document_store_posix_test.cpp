@@ -8,16 +8,15 @@
 
 #include "store/document_store.h"
 #include "store/exceptions.h"
+#include "tests/support/recording_shell.h"
 #include "tests/support/temp_home.h"
 
 namespace orvinta {
 namespace {
 
-using testing::ReadFile;
+using orvinta::testing::StoredBytes;
 
-std::string StoredBytes(const TResourceStream& stream) {
-  return {reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size())};
-}
+using testing::ReadFile;
 
 TEST(DocumentStore, MissingNamesRaiseResourceNotFoundWithTheName) {
   // Lookups are exact: names and type are stored in upper case.

@@ -7,15 +7,14 @@
 #include <string>
 
 #include "tests/support/files.h"
+#include "tests/support/recording_shell.h"
 
 namespace orvinta {
 namespace {
 
-using testing::ReadFile;
+using orvinta::testing::StoredBytes;
 
-std::string StoredBytes(const TResourceStream& stream) {
-  return {reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size())};
-}
+using testing::ReadFile;
 
 std::string SourceFile(int n) {
   const bool workbook = n == 1 || n == 2 || n == 9 || n == 10;

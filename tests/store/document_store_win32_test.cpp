@@ -9,18 +9,17 @@
 
 #include "store/document_store.h"
 #include "store/exceptions.h"
+#include "tests/support/recording_shell.h"
 #include "tests/support/win32_files.h"
 
 namespace orvinta {
 namespace {
 
+using orvinta::testing::StoredBytes;
+
 using testing::ReadFile;
 
 const std::string kFullDevice = "Z:\\dev\\full";
-
-std::string StoredBytes(const TResourceStream& stream) {
-  return {reinterpret_cast<const char*>(stream.Memory()), static_cast<std::size_t>(stream.Size())};
-}
 
 TEST(DocumentStore, MissingNamesRaiseResourceNotFoundWithTheName) {
   const std::pair<std::string, std::string> cases[] = {
