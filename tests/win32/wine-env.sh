@@ -29,27 +29,7 @@ wine_env_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 wine_env_log() { printf 'wine-env: %s\n' "$*" >&2; }
 
-# Installs the Debian packages that are missing; root or password-less sudo only.
-wine_env_install() {
-  local missing=() p
-  for p in "$@"; do
-    dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed || missing+=("$p")
-  done
-  ((${#missing[@]})) || return 0
-  local sudo=()
-  if ((EUID != 0)); then
-    if ! sudo -n true 2>/dev/null; then
-      wine_env_log "missing packages, install as root: ${missing[*]}"
-      return 1
-    fi
-    sudo=(sudo -n)
-  fi
-  wine_env_log "installing ${missing[*]}"
-  local wait=(-o DPkg::Lock::Timeout=600)
-  "${sudo[@]}" apt-get "${wait[@]}" update -qq || true
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -qq \
-    --no-install-recommends "${missing[@]}" >/dev/null
-}
+. "$wine_env_here/../../scripts/lib/packages.sh"
 
 wine_env_cleanup() {
   if [[ -n ${WINEPREFIX:-} && -d ${WINEPREFIX:-} ]]; then
@@ -214,7 +194,7 @@ wine_env_copy_template() {
 
 wine_env_setup() {
   local packages=(wine wine64 fonts-wine xvfb xdotool gcc-mingw-w64-x86-64-posix)
-  wine_env_install "${packages[@]}" || return 1
+  ensure_packages "${packages[@]}" || return 1
 
   WINE_ENV_DIR=$(mktemp -d "${TMPDIR:-/tmp}/orvinta-wine.XXXXXX") || return 1
   trap wine_env_cleanup EXIT
