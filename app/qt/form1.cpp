@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QWindow>
 
+#include "app/button_wiring.h"
 #include "app/qt/application.h"
 #include "app/qt/picture.h"
 #include "catalogue/catalogue.h"
@@ -20,28 +21,7 @@ namespace {
 
 using layout::kButtons;
 
-// Each button's field and handler, in the order of the entries.
-struct ButtonWiring {
-  QPushButton* TForm1::*field;
-  // cppcheck-suppress unusedStructMember ; called through the member pointer in TForm1::event
-  void (TForm1::*handler)(QObject*);
-};
-const std::array<ButtonWiring, kEntryCount> kWiring = {{
-    {&TForm1::Button1, &TForm1::Button1Click},   {&TForm1::Button2, &TForm1::Button2Click},
-    {&TForm1::Button3, &TForm1::Button3Click},   {&TForm1::Button4, &TForm1::Button4Click},
-    {&TForm1::Button5, &TForm1::Button5Click},   {&TForm1::Button6, &TForm1::Button6Click},
-    {&TForm1::Button7, &TForm1::Button7Click},   {&TForm1::Button8, &TForm1::Button8Click},
-    {&TForm1::Button9, &TForm1::Button9Click},   {&TForm1::Button10, &TForm1::Button10Click},
-    {&TForm1::Button11, &TForm1::Button11Click}, {&TForm1::Button12, &TForm1::Button12Click},
-    {&TForm1::Button13, &TForm1::Button13Click}, {&TForm1::Button14, &TForm1::Button14Click},
-    {&TForm1::Button15, &TForm1::Button15Click}, {&TForm1::Button16, &TForm1::Button16Click},
-    {&TForm1::Button17, &TForm1::Button17Click}, {&TForm1::Button18, &TForm1::Button18Click},
-    {&TForm1::Button19, &TForm1::Button19Click}, {&TForm1::Button20, &TForm1::Button20Click},
-    {&TForm1::Button21, &TForm1::Button21Click}, {&TForm1::Button22, &TForm1::Button22Click},
-    {&TForm1::Button23, &TForm1::Button23Click}, {&TForm1::Button24, &TForm1::Button24Click},
-    {&TForm1::Button25, &TForm1::Button25Click}, {&TForm1::Button26, &TForm1::Button26Click},
-    {&TForm1::Button27, &TForm1::Button27Click}, {&TForm1::Button28, &TForm1::Button28Click},
-}};
+const auto kWiring = ButtonWirings<TForm1>();
 
 // A click is delivered to its handler as an event of the window's own, so that a failure leaves
 // the handler straight into the application object and unwinds through no widget code.
