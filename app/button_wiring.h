@@ -18,7 +18,7 @@ struct ButtonWiring {
 };
 
 template <class Form>
-constexpr std::array<ButtonWiring<Form>, kEntryCount> ButtonWirings() {
+constexpr std::array<ButtonWiring<Form>, kEntryCount> ButtonWirings() noexcept {
   return {{
       {&Form::Button1, &Form::Button1Click},   {&Form::Button2, &Form::Button2Click},
       {&Form::Button3, &Form::Button3Click},   {&Form::Button4, &Form::Button4Click},

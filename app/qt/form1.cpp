@@ -21,7 +21,7 @@ namespace {
 
 using layout::kButtons;
 
-const auto kWiring = ButtonWirings<TForm1>();
+constexpr auto kWiring = ButtonWirings<TForm1>();
 
 // A click is delivered to its handler as an event of the window's own, so that a failure leaves
 // the handler straight into the application object and unwinds through no widget code.

@@ -22,7 +22,7 @@ constexpr wchar_t kImageClass[] = L"TImage";
 constexpr DWORD kFormStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = 0;
 
-const auto kWiring = ButtonWirings<TForm1>();
+constexpr auto kWiring = ButtonWirings<TForm1>();
 
 std::wstring Wide(std::string_view utf8) {
   return Widen(utf8).value_or(std::wstring());
