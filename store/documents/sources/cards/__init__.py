@@ -1,0 +1,1 @@
+"""One module per reference card: docNN.py defines CARD."""
