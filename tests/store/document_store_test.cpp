@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/files.h"
@@ -16,9 +17,16 @@ using orvinta::testing::StoredBytes;
 
 using testing::ReadFile;
 
+// The committed documents; the Windows harness may point at a copy of them that its
+// unprivileged user can read.
+std::string DocumentsDir() {
+  const char* copy = std::getenv("ORVINTA_DOCUMENTS_DIR");
+  return copy != nullptr ? copy : ORVINTA_DOCUMENTS_DIR;
+}
+
 std::string SourceFile(int n) {
   const bool workbook = n == 1 || n == 2 || n == 9 || n == 10;
-  return std::string(ORVINTA_DOCUMENTS_DIR) + "/DOC" + std::to_string(n) +
+  return DocumentsDir() + "/DOC" + std::to_string(n) +
          (workbook ? ".xls" : ".doc");
 }
 

@@ -10,9 +10,8 @@
 # prefix where a recorder stands in for the office programs (wine-env.sh).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-if ((EUID == 0)); then
-  exec setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$BASH" "$here/program_test.sh" "$@"
-fi
+. "$here/unprivileged.sh"
+run_unprivileged "${BASH_SOURCE[0]}" "$@"
 program=$1 probe_exe=$2 documents=$3
 
 # A screen wide enough for the window's designed place, 969 + its width.

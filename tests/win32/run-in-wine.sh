@@ -5,12 +5,10 @@
 #
 #   run-in-wine.sh PROGRAM.exe [ARGS...]
 #
-# Wine runs as an ordinary user: as root it would write through files that Windows refuses to
-# write (a read-only copy), so a run as root continues as "nobody".
+# Wine runs as an ordinary user: a run as root goes on as "nobody" (unprivileged.sh).
 set -uo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-if ((EUID == 0)); then
-  exec setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$BASH" "$here/run-in-wine.sh" "$@"
-fi
+. "$here/unprivileged.sh"
+run_unprivileged "${BASH_SOURCE[0]}" "$@"
 . "$here/wine-env.sh" || exit 1
 wine "$@"
