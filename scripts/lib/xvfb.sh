@@ -6,7 +6,7 @@
 
 start_xvfb() {
   local size=${1:-1920x1080} fifo
-  fifo=$(mktemp -u /tmp/orvinta-xvfb-XXXXXX)
+  fifo=$(mktemp -u -t orvinta-xvfb-XXXXXX)
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   XVFB_PID=$!

@@ -6,7 +6,7 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d /tmp/orvinta-placement-XXXXXX)
+work=$(mktemp -d -t orvinta-placement-XXXXXX)
 export HOME=$work XDG_RUNTIME_DIR=$work
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; rm -rf "$work"' EXIT

@@ -8,7 +8,7 @@ set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d /tmp/orvinta-e2e-XXXXXX)
+work=$(mktemp -d -t orvinta-e2e-XXXXXX)
 # A home folder whose name a command shell would mangle: the path must reach the desktop as is.
 home="$work/home \"quoted\" 'single' \$(touch $work/pwned) \`touch $work/pwned2\`"
 mkdir -p "$home" "$work/bin"

@@ -9,7 +9,7 @@ set -euo pipefail
 build=$1
 source=$2
 
-work=$(mktemp -d /tmp/orvinta-package-XXXXXX)
+work=$(mktemp -d -t orvinta-package-XXXXXX)
 pids=()
 cleanup() {
   kill "${pids[@]}" 2>/dev/null || true
@@ -64,11 +64,10 @@ cp "$source/tests/e2e/xdg-open" "$work/bin/xdg-open"
 export HOME=$home PATH="$root/usr/bin:$work/bin:$PATH" ORVINTA_OPEN_LOG=$work/opened.log
 export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-display=:$((100 + ($$ + 200) % 400))
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# Xvfb picks a free display number itself.
+. "$source/scripts/lib/xvfb.sh"
+start_xvfb 1920x1080
+pids+=("$XVFB_PID")
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 0.5
