@@ -26,8 +26,7 @@ std::string DocumentsDir() {
 
 std::string SourceFile(int n) {
   const bool workbook = n == 1 || n == 2 || n == 9 || n == 10;
-  return DocumentsDir() + "/DOC" + std::to_string(n) +
-         (workbook ? ".xls" : ".doc");
+  return DocumentsDir() + "/DOC" + std::to_string(n) + (workbook ? ".xls" : ".doc");
 }
 
 TEST(DocumentStore, EveryDocumentIsTheCommittedFileByteForByte) {

@@ -188,8 +188,9 @@ def render_body(card, grids):
     if card.get("sources"):
         parts.append(para("Heading_20_2", "Источники"))
         parts.append(check_table(card["sources"], "Источники", ("Документ", "Где найти")))
-        parts.append(para("Hint", "Сведения сверены с текстами в ИПС «Әділет» (adilet.zan.kz) "
-                                  "%s." % card["checked"]))
+        parts.append(para("Hint", "Сведения сверены с перечисленными источниками %s. Где "
+                                  "источник — не официальный текст, это указано в карточке."
+                                  % card["checked"]))
     parts.append(para("End_Note", "Карточка справочника «Орвинта». Сверяйте сведения с "
                                   "официальным текстом акта в ИПС «Әділет»."))
     return "\n".join(parts)
