@@ -7,8 +7,13 @@ Every DOCn (n = 1..28) must be an unencrypted OLE2 compound file of major
 version 3 with 512-byte sectors and summary information; DOC1, DOC2, DOC9 and
 DOC10 are Excel 97-2003 workbooks (.xls), the others Word 97-2003 documents
 (.doc) marked Russian. The compound files are read with olefile.
+
+The reference cards DOC11 ... DOC27 are read as their reader sees them: each
+identifies its act by number and date, lists its sources and the date it was
+checked, and holds no placeholder.
 """
 import os
+import re
 import struct
 import sys
 import unittest
@@ -32,6 +37,41 @@ LANGUAGE_SPRMS = (0x486D, 0x4873)
 # Offsets in the Word file information block.
 FIB_FLAGS = 0x0A  # fEncrypted is bit 8, fWhichTblStm bit 9
 FIB_STSHF = 0x9A + 2 * 4  # FibRgFcLcb97: fcStshfOrig, lcbStshfOrig, fcStshf, lcbStshf
+FIB_CLX = 0x9A + 33 * 8  # FibRgFcLcb97: fcClx, lcbClx (the piece table)
+
+CARDS = range(11, 28)
+MONTHS = "(января|февраля|марта|апреля|мая|июня|июля|августа|сентября|октября|ноября|декабря)"
+ACT_DATE = re.compile(r"\b\d{1,2}\s" + MONTHS + r"\s\d{4}\s?(года|г\.)")
+ACT_NUMBER = re.compile(r"№\s?\S*\d")
+REGISTER_ID = re.compile(r"adilet\.zan\.kz|\b[VKZPU]\d{9}\w?")
+PLACEHOLDERS = re.compile(r"уточните|не указан|TODO|XXX|…|\.\.\.|___", re.IGNORECASE)
+
+
+def word_text(ole):
+    """The main text of a Word 97-2003 document, from its piece table."""
+    word = ole.openstream("WordDocument").read()
+    table = ole.openstream("1Table").read()
+    fc, lcb = struct.unpack_from("<II", word, FIB_CLX)
+    clx = table[fc:fc + lcb]
+    pos = 0
+    while clx[pos] == 0x01:  # Prc: formatting, skipped
+        pos += 3 + struct.unpack_from("<H", clx, pos + 1)[0]
+    if clx[pos] != 0x02:
+        raise ValueError("no piece table")
+    size = struct.unpack_from("<I", clx, pos + 1)[0]
+    plc = clx[pos + 5:pos + 5 + size]
+    count = (size - 4) // 12
+    cps = struct.unpack_from("<%dI" % (count + 1), plc, 0)
+    text = []
+    for i in range(count):
+        fc_piece = struct.unpack_from("<I", plc, 4 * (count + 1) + 8 * i + 2)[0]
+        chars = cps[i + 1] - cps[i]
+        if fc_piece & 0x40000000:
+            start = (fc_piece & 0x3FFFFFFF) // 2
+            text.append(word[start:start + chars].decode("cp1252"))
+        else:
+            text.append(word[fc_piece:fc_piece + 2 * chars].decode("utf-16-le"))
+    return "".join(text).replace("\r", "\n").replace("\x07", "\n")
 
 
 class DocumentFiles(unittest.TestCase):
@@ -91,6 +131,26 @@ class DocumentFiles(unittest.TestCase):
         self.assertTrue(lcb > 0 and len(stylesheet) == lcb, "no style sheet")
         marks = [struct.pack("<HH", sprm, RUSSIAN) for sprm in LANGUAGE_SPRMS]
         self.assertTrue(any(m in stylesheet for m in marks), "style sheet is not marked Russian")
+
+    def test_every_reference_card_identifies_its_act_and_cites_its_sources(self):
+        for n in CARDS:
+            with self.subTest(document="DOC%d" % n):
+                path, ole = self.open(n, ".doc")
+                with ole:
+                    text = word_text(ole)
+                heading = text.split("Основные сведения")[0]
+                self.assertTrue("Основные сведения" in text, "no facts table")
+                self.assertTrue(ACT_NUMBER.search(heading), "no number of the act")
+                self.assertTrue(ACT_DATE.search(heading), "no date of the act")
+                placeholder = PLACEHOLDERS.search(text)
+                self.assertIsNone(placeholder, "placeholder %r" % (placeholder and
+                                                                  text[placeholder.start() - 40:
+                                                                       placeholder.end() + 40]))
+                self.assertTrue("Источники" in text, "no sources")
+                sources = text.split("Источники")[-1]
+                self.assertTrue(REGISTER_ID.search(sources), "sources name no register entry")
+                self.assertTrue(re.search(r"сверены[^\n]*" + ACT_DATE.pattern, sources),
+                                "no date of checking")
 
 
 if __name__ == "__main__":

@@ -44,11 +44,7 @@ from cards.common import NOTE_TEXT, NOTE_TITLE, RELATED  # noqa: E402
 def load_cards(numbers=CARD_NUMBERS):
     cards = []
     for n in numbers:
-        try:
-            card = importlib.import_module("cards.doc%d" % n).CARD
-        except ModuleNotFoundError:
-            from cards.legacy import CARDS as legacy
-            card = legacy[n]
+        card = importlib.import_module("cards.doc%d" % n).CARD
         if card["n"] != n:
             raise ValueError("cards/doc%d.py holds card %d" % (n, card["n"]))
         cards.append(card)
