@@ -1,0 +1,386 @@
+#!/usr/bin/python3
+"""Fills in the committed workbooks in LibreOffice and checks what they calculate.
+
+Usage: test_workbooks.py [documents-folder]   (default: store/documents)
+
+Each workbook (DOC1, DOC2, DOC9, DOC10 .xls, as shipped) is opened in one headless
+LibreOffice, through its Python bridge (python3-uno). The input cells are found in the file
+itself: the pale-yellow cells that hold a number or nothing. They are filled in or emptied in
+many patterns: all empty, all zero, all filled, only the first columns, each column and each
+row left empty in turn, and random subsets from a fixed seed. After each recalculation:
+
+- no cell holds an error value (#VALUE!, #DIV/0!, Err:...);
+- with nothing filled in, no formula shows a number (a result not computable yet is blank);
+- the relations described in RELATIONS below hold: a total is the sum of its parts and blank
+  when none of them is filled in; a figure for a whole period lies between those of its parts;
+  a change is shown only when both of its figures are, and equals the difference of the
+  figures as they are displayed; a growth rate is shown only when both figures are.
+"""
+import contextlib
+import ctypes
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import uno  # noqa: F401  (makes the com.sun.star modules importable)
+from com.sun.star.beans import PropertyValue
+from com.sun.star.connection import NoConnectException
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DOCUMENTS = os.path.join(HERE, "..", "..", "store", "documents")
+SOFFICE = "/usr/lib/libreoffice/program/soffice.bin"
+INPUT_COLOUR = 0xFFF2CC
+SEED = 20261212
+RANDOM_PATTERNS = 40
+CONTENTS = 1 | 2 | 4 | 16  # com.sun.star.sheet.CellFlags: VALUE, DATETIME, STRING, FORMULA
+RESTART = 81  # soffice's exit status when it asks to be started again
+
+# What each workbook calculates, as relations between ranges of its first sheet:
+#   ("sum", parts, total)     total = sum of the filled parts; blank when no part is filled.
+#                             The total is one row (a column-wise sum over the rows of parts)
+#                             or one column (a row-wise sum over the columns of parts).
+#   ("mean", parts, total)    the same orientation; total lies between the filled parts.
+#   ("diff", a, b, result)    cell by cell: result = a - b as displayed; blank unless both are.
+#   ("ratio", a, b, result)   cell by cell: result = a / b; blank unless both are (b not 0).
+RELATIONS = {
+    "DOC1": [
+        ("sum", "C9:F18", "C19:F19"),  # cost items, quarter by quarter
+        ("sum", "C9:F19", "G9:G19"),  # the year is its quarters
+        ("sum", "H9:I18", "H19:I19"),  # shares make 100 %; monthly averages add up
+        ("diff", "D9:D19", "C9:C19", "C24:C34"),
+        ("diff", "E9:E19", "D9:D19", "E24:E34"),
+        ("diff", "F9:F19", "E9:E19", "G24:G34"),
+        ("diff", "F9:F19", "C9:C19", "I24:I34"),
+        ("ratio", "D9:D19", "C9:C19", "D24:D34"),
+        ("ratio", "E9:E19", "D9:D19", "F24:F34"),
+        ("ratio", "F9:F19", "E9:E19", "H24:H34"),
+        ("ratio", "F9:F19", "C9:C19", "J24:J34"),
+        ("sum", "C38:G47", "C48:G48"),  # shares of each quarter make 100 %
+        ("mean", "C52:F52", "G52:G52"),  # children
+        ("sum", "C53:F55", "G53:G55"),  # child-days, costs, months with figures
+        ("mean", "C56:F58", "G56:G58"),  # per child a month, per child-day, food per child-day
+        ("ratio", "D56:F56", "C56:E56", "D59:F59"),
+    ],
+    "DOC2": [
+        ("diff", "D9:D11", "C9:C11", "E9:E11"),  # children, months, child-days
+        ("sum", "C16:D25", "C26:D26"),  # cost items, plan and actual
+        ("diff", "D16:D26", "C16:C26", "E16:E26"),
+        ("sum", "G16:H25", "G26:H26"),  # shares make 100 %
+        ("sum", "J16:K25", "J26:K26"),  # per child a month
+        ("diff", "D30:D32", "C30:C32", "E30:E32"),  # per child, per child-day, food per child-day
+    ],
+    "DOC9": [
+        ("sum", "C12:C13", "C14:C14"),  # children: state-ordered and paid places
+        ("sum", "D25:D28", "D29:D29"),  # taxes and contributions on pay
+        ("sum", "C34:G43", "C44:G44"),  # cost items and their shares, per child, per child-day
+        ("diff", "C48", "C49", "C50"),  # food per child-day against its norm
+        ("sum", "C55:D55", "E55:E55"),  # children
+        ("diff", "C56:E56", "C57:E57", "C58:E58"),  # income less cost per child a month
+        ("ratio", "C56:E56", "C57:E57", "C59:E59"),
+        ("sum", "C61:D63", "E61:E63"),  # income, cost and result for the period
+        ("diff", "C61:D61", "C62:D62", "C63:D63"),
+    ],
+    "DOC10": [
+        ("sum", "C10:F19", "C20:F20"),
+        ("diff", "E10:E20", "C10:C20", "G10:G20"),
+        ("ratio", "E10:E20", "C10:C20", "H10:H20"),
+        ("diff", "E24:E26", "C24:C26", "G24:G26"),
+        ("ratio", "E24", "C24", "H24"),
+        ("ratio", "E26", "C26", "H26"),
+    ],
+}
+
+
+def prop(name, value):
+    p = PropertyValue()
+    p.Name, p.Value = name, value
+    return p
+
+
+def column_number(letters):
+    n = 0
+    for ch in letters:
+        n = n * 26 + ord(ch) - 64
+    return n - 1
+
+
+def cells_of(reference):
+    """'C9:F18' -> rows of (column, row) pairs, zero-based."""
+    m = re.fullmatch(r"([A-Z]+)(\d+)(?::([A-Z]+)(\d+))?", reference)
+    c1, r1 = column_number(m[1]), int(m[2]) - 1
+    c2, r2 = (column_number(m[3]), int(m[4]) - 1) if m[3] else (c1, r1)
+    return [[(c, r) for c in range(c1, c2 + 1)] for r in range(r1, r2 + 1)]
+
+
+def name_of(cell):
+    c, r = cell
+    letters = ""
+    c += 1
+    while c:
+        c, rest = divmod(c - 1, 26)
+        letters = chr(65 + rest) + letters
+    return "%s%d" % (letters, r + 1)
+
+
+def is_number(v):
+    return isinstance(v, float)
+
+
+class OfficeError(Exception):
+    pass
+
+
+class Office:
+    """One headless LibreOffice with a private profile, listening on a pipe; killed on exit."""
+
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="orvinta-workbooks-")
+        pipe = "orvinta_workbooks_%d" % os.getpid()
+        self.command = [
+            SOFFICE, "-env:UserInstallation=file://%s/profile" % self.dir, "--headless",
+            "--invisible", "--nologo", "--norestore", "--nodefault", "--nolockcheck",
+            "--accept=pipe,name=%s;urp;StarOffice.ComponentContext" % pipe]
+        self.start()
+        local = uno.getComponentContext()
+        resolver = local.ServiceManager.createInstanceWithContext(
+            "com.sun.star.bridge.UnoUrlResolver", local)
+        deadline = time.monotonic() + 90
+        while True:
+            try:
+                context = resolver.resolve(
+                    "uno:pipe,name=%s;urp;StarOffice.ComponentContext" % pipe)
+                break
+            except NoConnectException:
+                if self.process.poll() == RESTART:  # a new profile was just made
+                    self.start()
+                elif self.process.poll() is not None or time.monotonic() > deadline:
+                    raise OfficeError("LibreOffice did not start")
+                time.sleep(0.2)
+        self.desktop = context.ServiceManager.createInstanceWithContext(
+            "com.sun.star.frame.Desktop", context)
+
+    def start(self):
+        libc = ctypes.CDLL("libc.so.6", use_errno=True)
+
+        def die_with_parent():
+            libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG: killed if this test is
+
+        self.process = subprocess.Popen(
+            self.command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True, preexec_fn=die_with_parent)
+
+    def open(self, path):
+        """Opens a copy of the file, so that nothing is written beside the original."""
+        copy = os.path.join(self.dir, os.path.basename(path))
+        shutil.copyfile(path, copy)
+        url = uno.systemPathToFileUrl(copy)
+        return self.desktop.loadComponentFromURL(url, "_blank", 0, (prop("Hidden", True),))
+
+    def close(self):
+        with contextlib.suppress(Exception):
+            self.desktop.terminate()
+        with contextlib.suppress(ProcessLookupError):
+            os.killpg(self.process.pid, signal.SIGKILL)
+        self.process.wait()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+class Workbook:
+    def __init__(self, document):
+        self.document = document
+        self.sheets = [document.Sheets.getByIndex(i) for i in range(document.Sheets.Count)]
+        self.sheet = self.sheets[0]
+        cursor = self.sheet.createCursor()
+        cursor.gotoEndOfUsedArea(False)
+        end = cursor.RangeAddress
+        self.area = self.sheet.getCellRangeByPosition(0, 0, end.EndColumn, end.EndRow)
+        formulas = self.area.getFormulaArray()
+        self.formula_cells = {(c, r) for r, row in enumerate(formulas)
+                              for c, f in enumerate(row) if f.startswith("=")}
+        self.inputs = {}  # cell -> the number it holds in the file, or None
+        data = self.area.getDataArray()
+        ranges = self.sheet.getCellFormatRanges()
+        for i in range(ranges.Count):
+            block = ranges.getByIndex(i)
+            if block.CellBackColor != INPUT_COLOUR:
+                continue
+            a = block.RangeAddress
+            for r in range(a.StartRow, min(a.EndRow, end.EndRow) + 1):
+                for c in range(a.StartColumn, min(a.EndColumn, end.EndColumn) + 1):
+                    v = data[r][c]
+                    if (c, r) not in self.formula_cells and (v == "" or is_number(v)):
+                        self.inputs[(c, r)] = v if is_number(v) else None
+        self.decimals = {}
+        formats = document.NumberFormats
+        for cell in self.formula_cells:
+            key = self.sheet.getCellByPosition(*cell).NumberFormat
+            f = formats.getByKey(key)
+            percent = bool(f.Type & 4)  # com.sun.star.util.NumberFormat.PERCENT
+            self.decimals[cell] = (f.Decimals, percent)
+
+    def fill(self, values):
+        """Sets every input: a number, or None to empty it; then recalculates."""
+        for (c, r), v in values.items():
+            cell = self.sheet.getCellByPosition(c, r)
+            if v is None:
+                cell.clearContents(CONTENTS)
+            else:
+                cell.setValue(v)
+        self.document.calculateAll()
+        self.values = self.area.getDataArray()
+
+    def value(self, cell):
+        c, r = cell
+        return self.values[r][c]
+
+    def displayed(self, cell):
+        v = self.value(cell)
+        places, percent = self.decimals.get(cell, (9, False))
+        return round(v * 100, places) / 100 if percent else round(v, places)
+
+    def errors(self):
+        found = []
+        for sheet in self.sheets:
+            ranges = sheet.queryFormulaCells(4)  # com.sun.star.sheet.FormulaResult.ERROR
+            if ranges.Count:
+                found.append("%s: %s" % (sheet.Name, ranges.RangeAddressesAsString))
+        return found
+
+
+def check_relation(book, relation):
+    """The faults of one relation in the calculated workbook, as strings."""
+    kind, *refs = relation
+    faults = []
+    if kind in ("sum", "mean"):
+        parts, total = cells_of(refs[0]), cells_of(refs[1])
+        if len(total) == 1 and len(total[0]) == len(parts[0]):  # a total row
+            lines = [([row[i] for row in parts], total[0][i]) for i in range(len(parts[0]))]
+        else:  # a total column
+            lines = [(parts[i], total[i][0]) for i in range(len(parts))]
+        for cells, t in lines:
+            filled = [book.value(c) for c in cells if is_number(book.value(c))]
+            got = book.value(t)
+            if not filled:
+                if got != "":
+                    faults.append("%s shows %r although none of its parts is filled" %
+                                  (name_of(t), got))
+                continue
+            if not is_number(got):
+                faults.append("%s is blank although its parts are filled" % name_of(t))
+                continue
+            tolerance = 1e-6 * max(1.0, sum(abs(v) for v in filled))
+            if kind == "sum" and abs(got - sum(filled)) > tolerance:
+                faults.append("%s = %r, but its parts add up to %r" %
+                              (name_of(t), got, sum(filled)))
+            if kind == "mean" and not min(filled) - tolerance <= got <= max(filled) + tolerance:
+                faults.append("%s = %r lies outside its parts %r" % (name_of(t), got, filled))
+        return faults
+    a, b, result = (sum(cells_of(ref), []) for ref in refs)
+    for x, y, z in zip(a, b, result):
+        vx, vy, got = book.value(x), book.value(y), book.value(z)
+        computable = is_number(vx) and is_number(vy) and (kind == "diff" or vy != 0)
+        if not computable:
+            if got != "":
+                faults.append("%s shows %r although %s or %s is missing" %
+                              (name_of(z), got, name_of(x), name_of(y)))
+        elif not is_number(got):
+            faults.append("%s is blank although %s and %s are filled" %
+                          (name_of(z), name_of(x), name_of(y)))
+        elif kind == "diff":
+            # As printed: the change must be the difference of the figures shown.
+            want = book.displayed(x) - book.displayed(y)
+            if abs(book.displayed(z) - want) > 1e-9 * max(1.0, abs(want)):
+                faults.append("%s shows %r, but %s - %s shows %r" %
+                              (name_of(z), book.displayed(z), name_of(x), name_of(y), want))
+        elif abs(got - vx / vy) > 1e-9 * max(1.0, abs(vx / vy)):
+            faults.append("%s = %r, but %s / %s = %r" %
+                          (name_of(z), got, name_of(x), name_of(y), vx / vy))
+    return faults
+
+
+def patterns(book):
+    """Named fillings of the inputs: dicts cell -> number or None."""
+    rng = random.Random(SEED)
+    full = {cell: v if v is not None else float(rng.randint(1, 400) * 25)
+            for cell, v in book.inputs.items()}
+    yield "empty", dict.fromkeys(full)
+    yield "all zero", dict.fromkeys(full, 0.0)
+    yield "all filled", full
+    columns = sorted({c for c, _ in full})
+    rows = sorted({r for _, r in full})
+    for k in range(1, len(columns)):
+        yield "only the first %d input column(s)" % k, {
+            cell: v if cell[0] in columns[:k] else None for cell, v in full.items()}
+    for col in columns:
+        yield "column %s empty" % name_of((col, 0))[:-1], {
+            cell: None if cell[0] == col else v for cell, v in full.items()}
+    for row in rows:
+        yield "row %d empty" % (row + 1), {
+            cell: None if cell[1] == row else v for cell, v in full.items()}
+    for i in range(RANDOM_PATTERNS):
+        keep = rng.choice((0.2, 0.5, 0.8))
+        yield "random subset %d" % i, {
+            cell: (v if rng.random() > 0.1 else 0.0) if rng.random() < keep else None
+            for cell, v in full.items()}
+
+
+class Workbooks(unittest.TestCase):
+    folder = DOCUMENTS
+    office = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.office = Office()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.office.close()
+
+    def test_every_workbook_holds_however_far_it_is_filled_in(self):
+        for stem, relations in RELATIONS.items():
+            with self.subTest(workbook=stem):
+                path = os.path.join(self.folder, stem + ".xls")
+                document = self.office.open(path)
+                self.assertIsNotNone(document, "%s does not open" % path)
+                try:
+                    self.check_workbook(Workbook(document), relations)
+                finally:
+                    document.close(True)
+
+    def check_workbook(self, book, relations):
+        self.assertGreater(len(book.inputs), 0, "no pale-yellow input cells found")
+        book.document.enableAutomaticCalculation(False)
+        for name, values in patterns(book):
+            book.fill(values)
+            faults = ["error values in " + e for e in book.errors()]
+            if name == "empty":
+                faults += ["%s shows %r with nothing filled in" % (name_of(c), book.value(c))
+                           for c in sorted(book.formula_cells) if is_number(book.value(c))]
+            for relation in relations:
+                faults += check_relation(book, relation)
+            self.assertEqual(faults, [], "filled in: %s" % name)
+
+
+def terminated(*_):
+    """A test that is stopped still closes its LibreOffice."""
+    if Workbooks.office is not None:
+        Workbooks.office.close()
+    os._exit(1)
+
+
+def main():
+    if len(sys.argv) > 1:
+        Workbooks.folder = sys.argv.pop(1)
+    signal.signal(signal.SIGTERM, terminated)
+    unittest.main()
+
+
+if __name__ == "__main__":
+    main()
