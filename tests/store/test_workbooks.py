@@ -49,6 +49,7 @@ RESTART = 81  # soffice's exit status when it asks to be started again
 #   ("mean", parts, total)    the same orientation; total lies between the filled parts.
 #   ("diff", a, b, result)    cell by cell: result = a - b as displayed; blank unless both are.
 #   ("ratio", a, b, result)   cell by cell: result = a / b; blank unless both are (b not 0).
+#   ("relative", a, b, result)  the same for result = (a - b) / b.
 RELATIONS = {
     "DOC1": [
         ("sum", "C9:F18", "C19:F19"),  # cost items, quarter by quarter
@@ -70,11 +71,14 @@ RELATIONS = {
     ],
     "DOC2": [
         ("diff", "D9:D11", "C9:C11", "E9:E11"),  # children, months, child-days
+        ("relative", "D9:D11", "C9:C11", "F9:F11"),
         ("sum", "C16:D25", "C26:D26"),  # cost items, plan and actual
         ("diff", "D16:D26", "C16:C26", "E16:E26"),
+        ("relative", "D16:D26", "C16:C26", "F16:F26"),
         ("sum", "G16:H25", "G26:H26"),  # shares make 100 %
         ("sum", "J16:K25", "J26:K26"),  # per child a month
         ("diff", "D30:D32", "C30:C32", "E30:E32"),  # per child, per child-day, food per child-day
+        ("relative", "D30:D32", "C30:C32", "F30:F32"),
     ],
     "DOC9": [
         ("sum", "C12:C13", "C14:C14"),  # children: state-ordered and paid places
@@ -299,9 +303,11 @@ def check_relation(book, relation):
             if abs(book.displayed(z) - want) > 1e-9 * max(1.0, abs(want)):
                 faults.append("%s shows %r, but %s - %s shows %r" %
                               (name_of(z), book.displayed(z), name_of(x), name_of(y), want))
-        elif abs(got - vx / vy) > 1e-9 * max(1.0, abs(vx / vy)):
-            faults.append("%s = %r, but %s / %s = %r" %
-                          (name_of(z), got, name_of(x), name_of(y), vx / vy))
+        else:
+            want = vx / vy - 1 if kind == "relative" else vx / vy
+            if abs(got - want) > 1e-9 * max(1.0, abs(want)):
+                faults.append("%s = %r, but %s %s %s gives %r" %
+                              (name_of(z), got, name_of(x), kind, name_of(y), want))
     return faults
 
 
