@@ -19,49 +19,7 @@ unset DISPLAY
 export WINE_ENV_SCREEN=1920x1080x24
 . "$here/wine-env.sh" || exit 1
 
-fail() {
-  echo "FAIL: $*" >&2
-  probe show Орвинта >&2  # what the windows looked like
-  exit 1
-}
-probe() { wine "$probe_exe" "$@" 2>/dev/null || true; }
-# The line of the top-level window captioned $1 of window class $2 (empty when there is none).
-window() { probe show "$1" | awk -F'\t' -v c="$2" '$1 == "window" && $2 == c' | head -n 1; }
-field() { cut -f "$1" <<<"$2"; }
-# Waits until window $1 of class $2 exists (or, with "gone", no longer does).
-wait_for() {
-  local i
-  for ((i = 0; i < 50; i++)); do
-    if [[ -n $(window "$1" "$2") ]]; then [[ ${3:-} != gone ]] && return 0
-    else [[ ${3:-} == gone ]] && return 0; fi
-    sleep 0.2
-  done
-  return 1
-}
-# A click on the main window's title bar makes it the foreground window, as for a user (the
-# program that the shell started may have taken that place).
-activate() {
-  local main left top try i
-  for ((try = 0; try < 3; try++)); do
-    main=$(window 'Орвинта' TForm1)
-    IFS=, read -r left top _ <<<"$(field 7 "$main")"
-    xdotool mousemove $((left + 150)) $((top + 8)) click 1
-    for ((i = 0; i < 10; i++)); do
-      [[ $(field 9 "$(window 'Орвинта' TForm1)") == 1 ]] && return 0
-      sleep 0.2
-    done
-  done
-  fail "the main window does not come to the front"
-}
-opened() { sed -n "${1}p" "$WINE_OPEN_LOG"; }
-same_file() { cmp -s "$(wine_path "$1")" "$2" || fail "$1 is not $2 byte for byte"; }
-wait_exit() {  # pid → its exit code in $code, once it has ended
-  local i
-  for ((i = 0; i < 50; i++)); do kill -0 "$1" 2>/dev/null || break; sleep 0.2; done
-  kill -0 "$1" 2>/dev/null && fail "the program did not end"
-  code=0
-  wait "$1" || code=$?
-}
+. "$here/program-driver.sh"
 
 # Arguments are ignored: nothing is opened, the window shows as usual.
 wine_start "$program" --some-argument 'c:\ignored.doc'
@@ -77,9 +35,7 @@ main=$(window 'Орвинта' TForm1)
 
 # A click on the first button of the first page.
 activate
-button=$(probe show 'Орвинта' | awk -F'\t' '$1 == "child" && $5 == "Анализ динамики затрат"')
-IFS=, read -r x y w h <<<"$(field 4 "$button")"
-xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+click_button 'Анализ динамики затрат'
 wine_wait_opened 1 || fail "the click opened nothing"
 expected='c:\ORVINTA\Анализ динамики затрат.xls'
 [[ $(opened 1) == "$expected" ]] || fail "the click opened '$(opened 1)'"
@@ -99,8 +55,7 @@ LC_ALL=C.UTF-8 wine cmd /c attrib +r "$expected" >/dev/null 2>&1
 activate
 xdotool key Return
 wait_for Orvinta '#32770' || fail "no failure box"
-box=$(probe show Orvinta | awk -F'\t' '$1 == "window" && $2 == "#32770" {on = 1; next}
-                                      $1 == "window" {on = 0} on')
+box=$(failure_box)
 grep -qxF "Cannot create file $expected." <(cut -f 5 <<<"$box") || fail "the box says: $box"
 [[ $(grep -c $'^child\tButton\t' <<<"$box") == 1 && $box == *$'\tOK'* ]] || fail "not one OK: $box"
 icon=0
