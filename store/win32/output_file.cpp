@@ -1,22 +1,124 @@
-// Writing a document out on Windows: the file is created or truncated for reading and writing
-// with no sharing, so the system itself refuses it while another program holds it open (and
-// when it is read-only, or the folder is missing), and leaves it as it was.
+// Writing a document out on Windows. The document folder sits in the root of drive C, where any
+// account may create it first and then make it, or a file in it, point elsewhere (a junction, a
+// symbolic link, a hard link); whoever clicks would then overwrite the file it points at with
+// their own rights. So the file is opened without truncating it, for reading and writing with
+// no sharing (the system itself refuses it while another program holds it open), and is
+// truncated only once it is known to be the plain file at the path itself, in a plain folder
+// that is held so it cannot be swapped meanwhile. Anything else leaves it as it was.
 
 #include "store/output_file.h"
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "store/exceptions.h"
 #include "store/win32/wide_text.h"
 
 namespace orvinta {
+namespace {
+
+// A handle that is closed when it goes out of scope.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() {
+    if (valid()) ::CloseHandle(handle_);
+  }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+  HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+
+ private:
+  HANDLE handle_;
+};
+
+std::optional<std::wstring> FullPath(const std::wstring& path) {
+  const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return std::nullopt;
+  std::wstring full(size, L'\0');
+  const DWORD length = ::GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return std::nullopt;
+  full.resize(length);
+  return full;
+}
+
+// Where the handle's file really is, after every link and junction on the way: the system's
+// own answer ("\\?\C:\ORVINTA\name"), compared without regard to case, as Windows names are.
+bool IsAt(HANDLE handle, const std::wstring& fullPath) {
+  wchar_t final[MAX_PATH + 8];
+  const DWORD length = ::GetFinalPathNameByHandleW(handle, final, MAX_PATH + 8,
+                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  const std::wstring_view prefix = L"\\\\?\\";
+  const std::wstring_view name(final, length < MAX_PATH + 8 ? length : 0);
+  if (!name.starts_with(prefix)) return false;
+  const std::wstring_view path = name.substr(prefix.size());
+  return ::CompareStringOrdinal(path.data(), static_cast<int>(path.size()), fullPath.c_str(),
+                                static_cast<int>(fullPath.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The folder that will hold the file: a real folder at its own path, not a junction or a link.
+// It stays open without delete sharing, so it cannot be renamed or replaced while it is held.
+Handle OpenPlainFolder(const std::wstring& folder) {
+  Handle handle(::CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool plain = handle.valid() && ::GetFileInformationByHandle(handle.get(), &info) &&
+                     (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                     !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+                     IsAt(handle.get(), folder);
+  return Handle(plain ? handle.release() : INVALID_HANDLE_VALUE);
+}
+
+// The file that will be written: no link of any kind, no second name, at its own path; and, as
+// creating over it would refuse them, not read-only, hidden or system.
+bool IsPlainFile(HANDLE file, const std::wstring& fullPath) {
+  constexpr DWORD kRefused = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY |
+                             FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+  // These two classes, unlike GetFileInformationByHandle, also answer for a device under Wine.
+  FILE_ATTRIBUTE_TAG_INFO tag;
+  FILE_STANDARD_INFO standard;
+  return ::GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) &&
+         !(tag.FileAttributes & kRefused) &&
+         ::GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard) &&
+         standard.NumberOfLinks == 1 && IsAt(file, fullPath);
+}
+
+// Empties the file; a file that is already empty (or a device) is left alone.
+bool Truncate(HANDLE file) {
+  LARGE_INTEGER size;
+  if (!::GetFileSizeEx(file, &size)) return false;
+  return size.QuadPart == 0 || ::SetEndOfFile(file);
+}
+
+// The opened file, or INVALID_HANDLE_VALUE with nothing changed but, at most, a new empty file.
+HANDLE OpenForWriting(const std::wstring& path) {
+  const std::optional<std::wstring> full = FullPath(path);
+  if (!full) return INVALID_HANDLE_VALUE;
+  std::wstring folder = full->substr(0, full->find_last_of(L'\\'));
+  if (folder.ends_with(L':')) folder += L'\\';  // a file in the root of a drive
+  const Handle held = OpenPlainFolder(folder);
+  if (!held.valid()) return INVALID_HANDLE_VALUE;
+
+  Handle file(::CreateFileW(full->c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file.valid() || !IsPlainFile(file.get(), *full) || !Truncate(file.get()))
+    return INVALID_HANDLE_VALUE;
+  return file.release();
+}
+
+}  // namespace
 
 OutputFile::OutputFile(const std::string& path)
     : handle_(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
   const std::optional<std::wstring> widePath = Widen(path);
   if (!widePath) throw EFCreateError(path);
-  HANDLE file = ::CreateFileW(widePath->c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = OpenForWriting(*widePath);
   if (file == INVALID_HANDLE_VALUE) throw EFCreateError(path);
   handle_ = reinterpret_cast<std::intptr_t>(file);
 }

@@ -90,13 +90,30 @@ TEST_F(OpenDocumentTest, APlainFileWhereTheFolderShouldBe) {
   EXPECT_EQ(ReadFile("c:\\ORVINTA"), "not a folder");
 }
 
-TEST_F(OpenDocumentTest, AReadOnlyCopyStaysAsItWas) {
+TEST_F(OpenDocumentTest, AReadOnlyHiddenOrSystemCopyStaysAsItWas) {
   EnsureDocumentFolder();
   const std::string path = FilePath(Entry(7));
-  WriteFile(path, "read-only copy");
-  ASSERT_TRUE(::SetFileAttributesW(PathOf(path).c_str(), FILE_ATTRIBUTE_READONLY));
-  ExpectCannotCreate(7);
-  EXPECT_EQ(ReadFile(path), "read-only copy");
+  for (const DWORD attribute :
+       {FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_SYSTEM}) {
+    SCOPED_TRACE(attribute);
+    ::SetFileAttributesW(PathOf(path).c_str(), FILE_ATTRIBUTE_NORMAL);
+    WriteFile(path, "marked copy");
+    ASSERT_TRUE(::SetFileAttributesW(PathOf(path).c_str(), attribute));
+    ExpectCannotCreate(7);
+    EXPECT_EQ(ReadFile(path), "marked copy");
+  }
+}
+
+TEST_F(OpenDocumentTest, ACopyWithASecondNameElsewhereIsNotWrittenThrough) {
+  // A hard link: the same file under another name, perhaps one the user may not write to.
+  const testing::TempFolder elsewhere;
+  const std::string other = elsewhere.path() + "\\someone else's.xls";
+  WriteFile(other, "someone else's file");
+  EnsureDocumentFolder();
+  ASSERT_TRUE(
+      ::CreateHardLinkW(PathOf(FilePath(Entry(6))).c_str(), PathOf(other).c_str(), nullptr));
+  ExpectCannotCreate(6);
+  EXPECT_EQ(ReadFile(other), "someone else's file");
 }
 
 TEST_F(OpenDocumentTest, ACopyHeldOpenByAnotherProgramStaysAsItWas) {

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Orvinta.exe under Wine when c:\ORVINTA, or the file in it, leads elsewhere: another account may
+# create the folder first in the root of drive C and make it a junction or a link. Wine shows a
+# Unix symbolic link as such a junction or link, and a Unix hard link as a hard link, so the links
+# are made from the Linux side in the prefix. Each time the click fails with "Cannot create file",
+# the file elsewhere keeps its bytes, nothing new appears there, and the shell is not asked; then
+# a plain folder and file work as usual.
+#
+#   document_folder_links_test.sh ORVINTA.EXE WINDOW_PROBE.EXE DOCUMENTS_FOLDER
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+if ((EUID == 0)); then
+  exec setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$BASH" "$here/${0##*/}" "$@"
+fi
+program=$1 probe_exe=$2 documents=$3
+unset DISPLAY
+export WINE_ENV_SCREEN=1920x1080x24
+. "$here/wine-env.sh" || exit 1
+. "$here/program-driver.sh"
+
+name='Анализ динамики затрат.xls'
+path="c:\\ORVINTA\\$name"
+folder=$WINE_C/ORVINTA
+# Another account's files: a workbook of the same name, and an empty folder.
+mkdir "$WINE_C/elsewhere" "$WINE_C/empty"
+printf "someone else's workbook" >"$WINE_C/elsewhere/$name"
+victim=$WINE_C/elsewhere/$name
+others() { (cd "$WINE_C" && find elsewhere empty -printf '%p %s\n' && cat "elsewhere/$name"); }
+before=$(others)
+
+# Clicks the button of $path and expects the failure box, with nothing written anywhere.
+expect_refused() {
+  local case=$1 box
+  activate
+  click_button 'Анализ динамики затрат'
+  wait_for Orvinta '#32770' || fail "$case: no failure box"
+  box=$(failure_box)
+  grep -qxF "Cannot create file $path." <(cut -f 5 <<<"$box") || fail "$case: the box says: $box"
+  xdotool key Return
+  wait_for Orvinta '#32770' gone || fail "$case: the box stayed"
+  [[ $(others) == "$before" ]] || fail "$case: the other account's files changed: $(others)"
+  [[ ! -s $WINE_OPEN_LOG ]] || fail "$case: the shell was asked"
+}
+
+# The folder is a link to another folder (a junction), there before the program starts.
+ln -s "$WINE_C/elsewhere" "$folder"
+wine_start "$program"
+wine_wait_window 'Орвинта' >/dev/null || fail "no main window"
+expect_refused "the folder leads to a folder with that file"
+ln -sfn "$WINE_C/empty" "$folder"
+expect_refused "the folder leads to an empty folder"
+
+# A real folder, and the file in it is a second name of the other file, or a link to it.
+rm "$folder"
+mkdir "$folder"
+ln "$victim" "$folder/$name"
+expect_refused "the file is a hard link"
+ln -sf "$victim" "$folder/$name"
+expect_refused "the file is a symbolic link"
+
+# A plain file in the plain folder is replaced as usual.
+rm "$folder/$name"
+printf 'an old copy' >"$folder/$name"
+activate
+click_button 'Анализ динамики затрат'
+wine_wait_opened 1 || fail "the plain file was not opened"
+[[ $(opened 1) == "$path" ]] || fail "opened '$(opened 1)'"
+same_file "$path" "$documents/DOC1.xls"
+[[ $(others) == "$before" ]] || fail "the other account's files changed: $(others)"
+wine_stop
+echo "1 passed, 0 failed"
