@@ -50,15 +50,25 @@ std::optional<std::wstring> FullPath(const std::wstring& path) {
 // Where the handle's file really is, after every link and junction on the way: the system's
 // own answer ("\\?\C:\ORVINTA\name"), compared without regard to case, as Windows names are.
 bool IsAt(HANDLE handle, const std::wstring& fullPath) {
-  wchar_t final[MAX_PATH + 8];
-  const DWORD length = ::GetFinalPathNameByHandleW(handle, final, MAX_PATH + 8,
-                                                   FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+  constexpr DWORD kSize = MAX_PATH + 8;
+  wchar_t buffer[kSize];
+  const DWORD length =
+      ::GetFinalPathNameByHandleW(handle, buffer, kSize, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
   const std::wstring_view prefix = L"\\\\?\\";
-  const std::wstring_view name(final, length < MAX_PATH + 8 ? length : 0);
+  const std::wstring_view name(buffer, length < kSize ? length : 0);
   if (!name.starts_with(prefix)) return false;
   const std::wstring_view path = name.substr(prefix.size());
   return ::CompareStringOrdinal(path.data(), static_cast<int>(path.size()), fullPath.c_str(),
                                 static_cast<int>(fullPath.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The attributes, and whether they could be read. These information classes, unlike
+// GetFileInformationByHandle, also answer for a device (Z:\dev\full) under Wine.
+bool AttributesOf(HANDLE handle, DWORD& attributes) {
+  FILE_ATTRIBUTE_TAG_INFO tag;
+  if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag)) return false;
+  attributes = tag.FileAttributes;
+  return true;
 }
 
 // The folder that will hold the file: a real folder at its own path, not a junction or a link.
@@ -67,11 +77,10 @@ Handle OpenPlainFolder(const std::wstring& folder) {
   Handle handle(::CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  BY_HANDLE_FILE_INFORMATION info;
-  const bool plain = handle.valid() && ::GetFileInformationByHandle(handle.get(), &info) &&
-                     (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                     !(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-                     IsAt(handle.get(), folder);
+  DWORD attributes = 0;
+  const bool plain = handle.valid() && AttributesOf(handle.get(), attributes) &&
+                     (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                     !(attributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsAt(handle.get(), folder);
   return Handle(plain ? handle.release() : INVALID_HANDLE_VALUE);
 }
 
@@ -80,11 +89,9 @@ Handle OpenPlainFolder(const std::wstring& folder) {
 bool IsPlainFile(HANDLE file, const std::wstring& fullPath) {
   constexpr DWORD kRefused = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY |
                              FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-  // These two classes, unlike GetFileInformationByHandle, also answer for a device under Wine.
-  FILE_ATTRIBUTE_TAG_INFO tag;
+  DWORD attributes = 0;
   FILE_STANDARD_INFO standard;
-  return ::GetFileInformationByHandleEx(file, FileAttributeTagInfo, &tag, sizeof tag) &&
-         !(tag.FileAttributes & kRefused) &&
+  return AttributesOf(file, attributes) && !(attributes & kRefused) &&
          ::GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard) &&
          standard.NumberOfLinks == 1 && IsAt(file, fullPath);
 }
