@@ -9,9 +9,8 @@
 #   document_folder_links_test.sh ORVINTA.EXE WINDOW_PROBE.EXE DOCUMENTS_FOLDER
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-if ((EUID == 0)); then
-  exec setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$BASH" "$here/${0##*/}" "$@"
-fi
+. "$here/unprivileged.sh"
+run_unprivileged "${BASH_SOURCE[0]}" "$@"
 program=$1 probe_exe=$2 documents=$3
 unset DISPLAY
 export WINE_ENV_SCREEN=1920x1080x24

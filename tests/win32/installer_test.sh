@@ -10,9 +10,8 @@
 #                     WINDOW_PROBE.EXE INSTALLER_PROBE.EXE DOCUMENTS_FOLDER
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-if ((EUID == 0)); then
-  exec setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$BASH" "$here/${0##*/}" "$@"
-fi
+. "$here/unprivileged.sh"
+run_unprivileged "${BASH_SOURCE[0]}" "$@"
 msi=$1 later_msi=$2 later_version=$3 program=$4 icon=$5 probe_exe=$6 installer_probe=$7
 documents=$8
 unset DISPLAY
