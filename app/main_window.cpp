@@ -47,7 +47,21 @@ Rect Scale::operator()(const Rect& r) const {
 
 int Scale::OwnFontPixelHeight() const {
   if (!changes()) return kFontPixelHeight;
-  return MulDiv(MulDiv(kFontPointSize, numerator_, denominator_), pixelsPerInch_, 72);
+  constexpr int kPointsPerInch = 72;
+  const int points = MulDiv(kFontPixelHeight, kPointsPerInch, pixelsPerInch_);
+  return MulDiv(MulDiv(points, numerator_, denominator_), pixelsPerInch_, kPointsPerInch);
+}
+
+int CaptionFontPixelHeight(const Scale& scale, const NeededWidth& neededWidth) {
+  const auto allFit = [&](int pixelHeight) {
+    return std::all_of(kButtons.begin(), kButtons.end(), [&](const ButtonLayout& b) {
+      return neededWidth(Entry(b.number).caption, pixelHeight) <= scale(b.bounds).width;
+    });
+  };
+  const int smallest = std::min(scale.OwnFontPixelHeight(), scale.WindowFontPixelHeight());
+  int pixelHeight = scale.OwnFontPixelHeight();
+  while (pixelHeight > smallest && !allFit(pixelHeight)) --pixelHeight;
+  return pixelHeight;
 }
 
 Point FitOnScreen(Point designed, Size outer, Rect screen) {

@@ -6,6 +6,7 @@
 // build their native windows from it.
 
 #include <array>
+#include <functional>
 #include <string_view>
 
 #include "catalogue/catalogue.h"
@@ -32,7 +33,6 @@ struct Point {
 inline constexpr int kDesignPixelsPerInch = 96;
 inline constexpr int kDesignTextHeight = 13;
 inline constexpr int kFontPixelHeight = 11;
-inline constexpr int kFontPointSize = 8;
 inline constexpr std::string_view kFontFamily = "MS Sans Serif";
 
 inline constexpr std::string_view kFormCaption = "Орвинта";
@@ -97,7 +97,9 @@ class Scale {
   int operator()(int value) const { return MulDiv(value, numerator_, denominator_); }
   Rect operator()(const Rect& r) const;
   Size operator()(const Size& s) const { return {(*this)(s.width), (*this)(s.height)}; }
-  // Pixel height of a font of kFontPointSize set on a component itself, after scaling.
+  int WindowFontPixelHeight() const { return ScaledFontPixelHeight(pixelsPerInch_); }
+  // Pixel height of the 11-pixel font set on a component itself, after scaling: its point size
+  // at the screen's resolution, scaled by the ratio, and back to pixels at that resolution.
   int OwnFontPixelHeight() const;
 
  private:
@@ -105,6 +107,14 @@ class Scale {
   int numerator_;
   int denominator_;
 };
+
+// The pixel height of the bold caption font of the buttons and the tabs. It is the scaled
+// font's, unless the face at hand is wider than the designed one and a caption would not fit its
+// scaled button: then all captions get a smaller font alike, one pixel at a time, but never
+// smaller than the window font. neededWidth(caption, pixelHeight) is the width a button needs to
+// show the caption whole in the bold face of that height, the platform's margins included.
+using NeededWidth = std::function<int(std::string_view caption, int pixelHeight)>;
+int CaptionFontPixelHeight(const Scale& scale, const NeededWidth& neededWidth);
 
 // Where the window's outer frame goes: at the designed position when it fits on the available
 // screen area, otherwise moved left and up only as far as needed to show it whole.

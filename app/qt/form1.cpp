@@ -61,6 +61,14 @@ QRect ToQRect(const layout::Rect& r) {
   return {r.left, r.top, r.width, r.height};
 }
 
+// The width a push button needs to show a caption whole in the bold caption font of a pixel
+// height: the caption and the margins the style puts round it.
+int NeededButtonWidth(std::string_view caption, int pixelHeight) {
+  QPushButton probe(Text(caption));
+  probe.setFont(WindowFont(pixelHeight, true));
+  return probe.sizeHint().width();
+}
+
 TForm1::Metrics ScreenMetrics(const QWidget& window) {
   const int ppi = qRound(window.screen()->logicalDotsPerInchY());
   const QFont font = WindowFont(layout::ScaledFontPixelHeight(ppi), false);
@@ -94,12 +102,13 @@ TForm1::TForm1(Shell& shell, std::optional<Metrics> metrics)
 
 void TForm1::BuildPages(const layout::Scale& scale, const QFont& windowFont) {
   const int ownFontHeight = scale.OwnFontPixelHeight();
-  const QFont bold = WindowFont(ownFontHeight, true);
+  // The tab captions and every button caption, in the page-2 buttons through their page.
+  const QFont bold = WindowFont(layout::CaptionFontPixelHeight(scale, NeededButtonWidth), true);
 
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
   PageControl1->setGeometry(ToQRect(scale(layout::kPageControl)));
-  PageControl1->setFont(bold);  // the tab captions, and the page-2 buttons through their page
+  PageControl1->setFont(bold);
   PageControl1->setUsesScrollButtons(false);
   PageControl1->tabBar()->setExpanding(false);
   PageControl1->tabBar()->setDrawBase(true);

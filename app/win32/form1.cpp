@@ -83,6 +83,22 @@ void LoadCover(BITMAPINFOHEADER& header, std::vector<std::uint8_t>& bits) {
   header.biCompression = BI_RGB;
 }
 
+// The width a push button needs to show a caption whole in the bold caption font of a pixel
+// height: the caption and, on either side, the button's 3-D edge and as much again, where the
+// focus rectangle goes.
+int NeededButtonWidth(std::string_view caption, int pixelHeight) {
+  const std::wstring text = Wide(caption);
+  HDC screen = ::GetDC(nullptr);
+  HFONT font = MakeFont(pixelHeight, true);
+  HGDIOBJ old = ::SelectObject(screen, font);
+  SIZE extent{};
+  ::GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &extent);
+  ::SelectObject(screen, old);
+  ::DeleteObject(font);
+  ::ReleaseDC(nullptr, screen);
+  return extent.cx + 4 * ::GetSystemMetrics(SM_CXEDGE);
+}
+
 }  // namespace
 
 TForm1::Metrics ScreenMetrics() {
@@ -152,7 +168,7 @@ void TForm1::Build(HWND owner, const Metrics& metrics) {
   const layout::Scale scale(metrics.pixelsPerInch, metrics.textHeight);
   windowFont_ = MakeFont(layout::ScaledFontPixelHeight(metrics.pixelsPerInch), false);
   pageFont_ = MakeFont(scale.OwnFontPixelHeight(), false);
-  boldFont_ = MakeFont(scale.OwnFontPixelHeight(), true);
+  boldFont_ = MakeFont(layout::CaptionFontPixelHeight(scale, NeededButtonWidth), true);
 
   // The client area as designed; the frame around it as the system draws it.
   const layout::Size client = scale(layout::kClientSize);

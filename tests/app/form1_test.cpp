@@ -124,7 +124,10 @@ class Form1Test : public QObject {
     QCOMPARE(scaled.PageControl1->geometry(), QRect(10, 10, 700, 464));
     QCOMPARE(scaled.Button1->geometry(), QRect(10, 20, 277, 30));
     QCOMPARE(scaled.font().pixelSize(), 14);
-    QCOMPARE(scaled.Button1->font().pixelSize(), 17);
+    QCOMPARE(scaled.TabSheet1->font().pixelSize(), 15);  // 7 pt at 120 ppi → 9 pt → 15 px
+    // The captions' font: 15 pixels too, unless the face at hand needs it smaller to fit.
+    QVERIFY(scaled.Button1->font().pixelSize() <= 15);
+    QVERIFY(scaled.Button1->font().pixelSize() >= 14);
   }
 
   void tabAndShiftTabCycleThroughTheShowingPage() {

@@ -145,7 +145,10 @@ TEST_F(Form1Test, TheWindowScalesWithTheScreen) {
   EXPECT_EQ(Bounds(scaled.PageControl1), (layout::Rect{10, 10, 700, 464}));
   EXPECT_EQ(Bounds(scaled.Button1), (layout::Rect{10, 20, 277, 30}));
   EXPECT_EQ(FontOf(scaled.Handle()).lfHeight, -14);
-  EXPECT_EQ(FontOf(scaled.Button1).lfHeight, -17);
+  EXPECT_EQ(FontOf(scaled.TabSheet1).lfHeight, -15);  // 7 pt at 120 ppi → 9 pt → 15 px
+  // The captions' font: 15 pixels too, unless the face at hand needs it smaller to fit.
+  EXPECT_LE(-FontOf(scaled.Button1).lfHeight, 15);
+  EXPECT_GE(-FontOf(scaled.Button1).lfHeight, 14);
 }
 
 TEST_F(Form1Test, TabAndShiftTabCycleThroughTheShowingPage) {

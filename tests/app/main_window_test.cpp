@@ -49,15 +49,71 @@ TEST(Scaling, NothingChangesAtTheDesignResolution) {
 }
 
 TEST(Scaling, At120PixelsPerInchWithA16PixelZeroEverythingGrowsBy16Over13) {
-  EXPECT_EQ(ScaledFontPixelHeight(120), 14);
   const Scale scale(120, 16);
   EXPECT_TRUE(scale.changes());
   EXPECT_EQ(scale(kClientSize), (Size{719, 481}));
   EXPECT_EQ(scale(kPageControl), (Rect{10, 10, 700, 464}));
   // Neighbouring buttons stay 32 × 16/13 apart and flush with their rounded edges.
   EXPECT_EQ(scale(kButtons[0].bounds), (Rect{10, 20, 277, 30}));
-  EXPECT_EQ(scale.OwnFontPixelHeight(), 17);  // 8 points → 10 points at 120 pixels per inch
-  EXPECT_EQ(Scale(144, 19)(kClientSize), (Size{854, 571}));
+  EXPECT_EQ(scale(kButtons[1].bounds).top, scale(kButtons[0].bounds).top + 39);
+}
+
+TEST(Scaling, FontsAndBoundsAtEachResolution) {
+  // The font set on a component: 11 pixels are so many points at the screen's resolution
+  // (rounded), which the ratio scales (rounded), and back to pixels. At 120 pixels per inch with a
+  // 16-pixel "0": 11 px → 7 pt → 9 pt → 15 px.
+  struct Case {
+    int ppi, measured, windowFont, ownFont;
+    Size client;
+  };
+  const Case cases[] = {
+      {96, 13, 11, 11, {584, 391}},    // as designed
+      {120, 16, 14, 15, {719, 481}},   // 7 pt → 9 pt
+      {144, 19, 17, 18, {854, 571}},   // 6 pt (5.5) → 9 pt
+      {144, 20, 17, 18, {898, 602}},   // 6 pt → 9 pt (9.2)
+      {192, 25, 22, 21, {1123, 752}},  // 4 pt → 8 pt → 21 px (21.3), below the window font
+      {192, 26, 22, 21, {1168, 782}},  // 4 pt → 8 pt
+      {120, 13, 14, 11, {584, 391}},   // a "0" of 13 pixels: nothing is rescaled
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.ppi << " ppi, " << c.measured << " px");
+    const Scale scale(c.ppi, c.measured);
+    EXPECT_EQ(ScaledFontPixelHeight(c.ppi), c.windowFont);
+    EXPECT_EQ(scale.WindowFontPixelHeight(), c.windowFont);
+    EXPECT_EQ(scale.OwnFontPixelHeight(), c.ownFont);
+    EXPECT_EQ(scale(kClientSize), c.client);
+  }
+}
+
+// A face whose captions need `perPixel` pixels of width per pixel of height (as if every caption
+// were equally long), or one caption only that is that wide.
+NeededWidth Face(int perPixel, std::string_view onlyCaption = {}) {
+  return [=](std::string_view caption, int pixelHeight) {
+    return onlyCaption.empty() || caption == onlyCaption ? perPixel * pixelHeight : 0;
+  };
+}
+
+TEST(Scaling, CaptionsGetASmallerFontOnlyWhereOneWouldNotFitButNeverBelowTheWindowFont) {
+  const Scale at120(120, 16);  // buttons 277, 306 and 336 wide; fonts 15 (own) and 14 (window)
+  const std::string_view widest = Entry(27).caption;  // in the right column, 336 wide
+  struct Case {
+    const char* what;
+    const Scale& scale;
+    NeededWidth face;
+    int expected;
+  };
+  const Scale at96(96, 13), at144(144, 19), at192(192, 25);
+  const Case cases[] = {
+      {"every caption fits", at120, Face(18), 15},
+      {"one pixel too wide", at120, Face(19), 14},
+      {"one caption too wide", at120, Face(24, widest), 14},  // 360 > 336 ≥ 14 × 24
+      {"too wide at every size", at120, Face(100), 14},
+      {"too wide, 144 ppi", at144, Face(100), 17},
+      {"the design resolution", at96, Face(100), 11},
+      {"own font below the window font", at192, Face(100), 21},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CaptionFontPixelHeight(c.scale, c.face), c.expected) << c.what;
 }
 
 TEST(Scaling, MulDivRoundsHalfAwayFromZero) {

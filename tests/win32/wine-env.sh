@@ -16,6 +16,8 @@
 #   WINE_C         drive C: as a Unix path
 #   WINE_OPEN_LOG  what the shell was asked to open: .doc and .xls files are handed to
 #                  a recorder that appends each request's argument as one UTF-8 line
+# Honoured:
+#   WINE_ENV_LOG_PIXELS  the screen's resolution in pixels per inch (96 unless set)
 # Functions:
 #   wine_path 'c:\DIR\NAME'          prints the Unix path of a Windows path on drive C
 #   wine_start EXE [ARGS...]          starts EXE in the background, sets WINE_PID
@@ -216,6 +218,11 @@ wine_env_setup() {
   wine_env_copy_template "$WINEPREFIX" || return 1
   # A server that stays up until cleanup spares each program its start.
   wineserver -p
+  # The screen's resolution, when a test asks for another than 96 pixels per inch.
+  if [[ -n ${WINE_ENV_LOG_PIXELS:-} ]]; then
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+      /d "$WINE_ENV_LOG_PIXELS" /f >/dev/null 2>&1 || return 1
+  fi
 }
 
 wine_env_setup
