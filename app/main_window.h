@@ -5,6 +5,7 @@
 // order in which the keyboard moves between its buttons. The front ends in app/qt and app/win32
 // build their native windows from it.
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string_view>
@@ -55,35 +56,52 @@ inline constexpr std::array<Column, 3> kColumns{{
     {2, 21, 28, 280, 8, 273},
 }};
 
+// The buttons of a page in tab order, which follows the entry numbers.
+constexpr int FirstButtonOfPage(int page) {
+  int first = kEntryCount;
+  for (const Column& c : kColumns)
+    if (c.page == page) first = std::min(first, c.first);
+  return first;
+}
+constexpr int LastButtonOfPage(int page) {
+  int last = 1;
+  for (const Column& c : kColumns)
+    if (c.page == page) last = std::max(last, c.last);
+  return last;
+}
+// Moving through a page's buttons with the arrow keys, wrapping: step +1 (Right, Down) or -1
+// (Left, Up).
+int NextButtonOnPage(int number, int step);
+
 struct ButtonLayout {
   int number;    // entry and button number, 1..28
   int page;      // 1 or 2
   Rect bounds;   // in the page's client area
   int tabOrder;  // within the page
   bool ownFont;  // a bold font set on the button itself (page 1)
-  std::string_view caption;
 };
 
 constexpr std::array<ButtonLayout, kEntryCount> MakeButtons() {
   std::array<ButtonLayout, kEntryCount> buttons{};
-  for (const Column& c : kColumns) {
-    const int firstOnPage = c.page == 1 ? 1 : 11;
+  for (const Column& c : kColumns)
     for (int n = c.first; n <= c.last; ++n)
       buttons[n - 1] = {n,
                         c.page,
                         {c.left, c.top + kButtonStep * (n - c.first), c.width, kButtonHeight},
-                        n - firstOnPage,
-                        c.page == 1,
-                        {}};
-  }
+                        n - FirstButtonOfPage(c.page),
+                        c.page == 1};
   return buttons;
 }
 inline constexpr std::array<ButtonLayout, kEntryCount> kButtons = MakeButtons();
 
-// The buttons of a page in tab order, and moving through them with the arrow keys (wrapping).
-int FirstButtonOfPage(int page);
-int LastButtonOfPage(int page);
-int NextButtonOnPage(int number, int step);  // step +1 (Right, Down) or -1 (Left, Up)
+// The columns hold every entry once, each on the page the catalogue gives it.
+constexpr bool ColumnsAgreeWithCatalogue() {
+  for (std::size_t i = 0; i < kButtons.size(); ++i)
+    if (kButtons[i].number != static_cast<int>(i) + 1 || kButtons[i].page != kCatalogue[i].page)
+      return false;
+  return true;
+}
+static_assert(ColumnsAgreeWithCatalogue());
 
 // Scaling to the screen. The window font becomes 11 × ppi / 96 pixels; then, unless the screen
 // is at 96 pixels per inch, every bound, the client area and each font set on a component are
@@ -121,3 +139,41 @@ int CaptionFontPixelHeight(const Scale& scale, const NeededWidth& neededWidth);
 Point FitOnScreen(Point designed, Size outer, Rect screen);
 
 }  // namespace orvinta::layout
+
+// The window's keyboard rules, decided here for both front ends: each translates its key events
+// into a Key and its modifiers, asks DecideKey and carries out the Action.
+namespace orvinta::keyboard {
+
+enum class Key { Tab, Left, Right, Up, Down, Enter, Space, Escape, Other };
+struct Modifiers {
+  bool shift = false, ctrl = false, alt = false;
+};
+
+// What has the keyboard focus: the tab strip, catalogue button 1..28, or anything else.
+inline constexpr int kTabStrip = 0;
+inline constexpr int kElsewhere = -1;
+
+struct Action {
+  enum Kind {
+    FocusTabStrip,
+    FocusButton,      // value: the button
+    ShowPage,         // value: the page; a button with the focus hands it to the page's first
+    PressButton,      // value: the button
+    Swallow,          // the key does nothing
+    LeaveToPlatform,  // the control's own handling (Space on a button, Up on the tab strip...)
+  };
+  Kind kind;
+  int value = 0;
+  constexpr bool operator==(const Action&) const = default;
+};
+
+// The rules for a key pressed while `focus` has the focus and page `page` (1 or 2) shows:
+// - Tab and Shift+Tab go round the tab strip and the showing page's buttons in tab order;
+//   Ctrl+Tab and Ctrl+Shift+Tab show the other page, wherever the focus is.
+// - On the tab strip Left and Right show the previous and the next page, without wrapping.
+// - On a button the arrow keys move to the next (Right, Down) or previous (Left, Up) button of
+//   the page, wrapping; Enter without Shift, Ctrl or Alt presses it, Space is the button's own.
+// - No button is the default or the cancel button: Escape, and Enter on the tab strip, do nothing.
+Action DecideKey(int focus, Key key, Modifiers modifiers, int page);
+
+}  // namespace orvinta::keyboard

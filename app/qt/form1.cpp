@@ -10,6 +10,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWindow>
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "app/button_wiring.h"
 #include "app/qt/application.h"
@@ -186,48 +189,48 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TForm1::HandleKey(QWidget* watched, int key, Qt::KeyboardModifiers modifiers) {
-  const bool ctrl = modifiers & Qt::ControlModifier;
-  const bool shift = modifiers & Qt::ShiftModifier;
-  const bool alt = modifiers & Qt::AltModifier;
-  const int page = PageControl1->currentIndex() + 1;
-  const int number = ButtonNumber(watched);
+  using keyboard::Action;
+  using keyboard::Key;
+  static constexpr std::pair<int, Key> kKeys[] = {
+      {Qt::Key_Tab, Key::Tab},       {Qt::Key_Backtab, Key::Tab}, {Qt::Key_Left, Key::Left},
+      {Qt::Key_Right, Key::Right},   {Qt::Key_Up, Key::Up},       {Qt::Key_Down, Key::Down},
+      {Qt::Key_Return, Key::Enter},  {Qt::Key_Enter, Key::Enter}, {Qt::Key_Space, Key::Space},
+      {Qt::Key_Escape, Key::Escape},
+  };
+  const auto* known = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                   [key](const auto& k) { return k.first == key; });
+  const Key which = known == std::end(kKeys) ? Key::Other : known->second;
+  // Shift+Tab arrives as Backtab.
+  const bool shift = (modifiers & Qt::ShiftModifier) || key == Qt::Key_Backtab;
+  const keyboard::Modifiers held{shift, (modifiers & Qt::ControlModifier) != 0,
+                                 (modifiers & Qt::AltModifier) != 0};
+  int focus = ButtonNumber(watched);
+  if (focus == 0)
+    focus = watched == PageControl1->tabBar() ? keyboard::kTabStrip : keyboard::kElsewhere;
+  const Qt::FocusReason reason = which != Key::Tab ? Qt::OtherFocusReason
+                                 : shift           ? Qt::BacktabFocusReason
+                                                   : Qt::TabFocusReason;
 
-  if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !alt) {
-    if (ctrl) {  // the other page, wherever the focus is
-      PageControl1->setCurrentIndex(page == 1 ? 1 : 0);
+  const Action action = keyboard::DecideKey(focus, which, held, PageControl1->currentIndex() + 1);
+  switch (action.kind) {
+    case Action::FocusTabStrip:
+      PageControl1->tabBar()->setFocus(reason);
       return true;
-    }
-    // The tab strip, then the showing page's buttons in tab order, round and round.
-    std::vector<QWidget*> ring{PageControl1->tabBar()};
-    for (int n = layout::FirstButtonOfPage(page); n <= layout::LastButtonOfPage(page); ++n)
-      ring.push_back(Button(n));
-    const auto at = std::find(ring.begin(), ring.end(), watched);
-    const int index = at == ring.end() ? 0 : static_cast<int>(at - ring.begin());
-    const int size = static_cast<int>(ring.size());
-    const int step = (key == Qt::Key_Backtab || shift) ? -1 : 1;
-    ring[static_cast<std::size_t>((index + step + size) % size)]->setFocus(
-        step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-    return true;
+    case Action::FocusButton:
+      Button(action.value)->setFocus(reason);
+      return true;
+    case Action::ShowPage:  // currentChanged moves the focus on from a button
+      PageControl1->setCurrentIndex(action.value - 1);
+      return true;
+    case Action::PressButton:
+      Button(action.value)->click();
+      return true;
+    case Action::Swallow:
+      return true;
+    case Action::LeaveToPlatform:
+      break;
   }
-  if (key == Qt::Key_Escape) return true;  // no cancel button: nothing happens
-  if (number == 0) return false;           // the tab strip keeps Qt's own Left and Right
-
-  switch (key) {
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Up: {
-      const int step = key == Qt::Key_Right || key == Qt::Key_Down ? 1 : -1;
-      Button(layout::NextButtonOnPage(number, step))->setFocus(Qt::OtherFocusReason);
-      return true;
-    }
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      if (!shift && !ctrl && !alt) Button(number)->click();
-      return true;
-    default:
-      return false;
-  }
+  return false;
 }
 
 void TForm1::KeepOnScreen() {

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "app/button_wiring.h"
 #include "app/cover_image.h"
@@ -272,57 +274,39 @@ void TForm1::ShowPage(int page) {
 }
 
 bool TForm1::HandleKey(HWND focus, UINT key, Modifiers modifiers) {
-  const int page = ActivePage();
-  if (key == VK_TAB && !modifiers.alt) {
-    if (modifiers.ctrl) {  // the other page, wherever the focus is
-      ShowPage(page == 1 ? 2 : 1);
-      return true;
-    }
-    // The tab strip, then the showing page's buttons in tab order, round and round.
-    std::vector<HWND> ring{PageControl1};
-    for (int n = layout::FirstButtonOfPage(page); n <= layout::LastButtonOfPage(page); ++n)
-      ring.push_back(Button(n));
-    const auto at = std::find(ring.begin(), ring.end(), focus);
-    const int index = at == ring.end() ? 0 : static_cast<int>(at - ring.begin());
-    const int size = static_cast<int>(ring.size());
-    const int step = modifiers.shift ? -1 : 1;
-    ::SetFocus(ring[static_cast<std::size_t>((index + step + size) % size)]);
-    return true;
-  }
-  if (key == VK_ESCAPE) return true;  // no cancel button: nothing happens
+  using keyboard::Action;
+  using keyboard::Key;
+  static constexpr std::pair<UINT, Key> kKeys[] = {
+      {VK_TAB, Key::Tab},     {VK_LEFT, Key::Left},     {VK_RIGHT, Key::Right},
+      {VK_UP, Key::Up},       {VK_DOWN, Key::Down},     {VK_RETURN, Key::Enter},
+      {VK_SPACE, Key::Space}, {VK_ESCAPE, Key::Escape},
+  };
+  const auto* known = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                   [key](const auto& k) { return k.first == key; });
+  int focused = ButtonNumber(focus);
+  if (focused == 0) focused = focus == PageControl1 ? keyboard::kTabStrip : keyboard::kElsewhere;
 
-  if (focus == PageControl1) {
-    switch (key) {
-      case VK_LEFT:  // the previous and the next page, without wrapping
-        if (page > 1) ShowPage(page - 1);
-        return true;
-      case VK_RIGHT:
-        if (page < 2) ShowPage(page + 1);
-        return true;
-      case VK_RETURN:  // no default button: nothing happens
-        return true;
-      default:
-        return false;
-    }
-  }
-
-  const int number = ButtonNumber(focus);
-  if (number == 0) return false;
-  switch (key) {
-    case VK_RIGHT:
-    case VK_DOWN:
-    case VK_LEFT:
-    case VK_UP: {
-      const int step = key == VK_RIGHT || key == VK_DOWN ? 1 : -1;
-      ::SetFocus(Button(layout::NextButtonOnPage(number, step)));
+  const Action action = keyboard::DecideKey(
+      focused, known == std::end(kKeys) ? Key::Other : known->second, modifiers, ActivePage());
+  switch (action.kind) {
+    case Action::FocusTabStrip:
+      ::SetFocus(PageControl1);
       return true;
-    }
-    case VK_RETURN:
-      if (!modifiers.shift && !modifiers.ctrl && !modifiers.alt) Click(number);
+    case Action::FocusButton:
+      ::SetFocus(Button(action.value));
       return true;
-    default:
-      return false;  // Space is the button's own: it clicks when the key comes up
+    case Action::ShowPage:
+      ShowPage(action.value);
+      return true;
+    case Action::PressButton:
+      Click(action.value);
+      return true;
+    case Action::Swallow:
+      return true;
+    case Action::LeaveToPlatform:
+      break;  // Space, for one, is the button's own: it clicks when the key comes up
   }
+  return false;
 }
 
 void TForm1::SaveFocus() {

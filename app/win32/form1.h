@@ -25,9 +25,7 @@ class TForm1 {
     int pixelsPerInch;
     int textHeight;
   };
-  struct Modifiers {
-    bool shift = false, ctrl = false, alt = false;
-  };
+  using Modifiers = keyboard::Modifiers;
 
   // The window classes of the form, its pages and its picture, and the system's controls.
   static void RegisterClasses(HINSTANCE instance);
@@ -88,8 +86,8 @@ class TForm1 {
   int ActivePage() const;             // 1 or 2
   bool Owns(HWND hwnd) const;         // the window itself or one of its controls
 
-  // The keyboard rules, for a key pressed while `focus` has the keyboard focus. True when the
-  // key was the window's business and must not reach the control.
+  // The keyboard rules (keyboard::DecideKey), for a key pressed while `focus` has the keyboard
+  // focus. True when the key was the window's business and must not reach the control.
   bool HandleKey(HWND focus, UINT key, Modifiers modifiers);
 
   // Shows page 1 or 2; a button that had the focus hands it to the new page's first button.
