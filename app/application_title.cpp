@@ -1,5 +1,9 @@
 #include "app/application_title.h"
 
+#include <utility>
+
+#include "store/exceptions.h"
+
 namespace orvinta {
 namespace {
 
@@ -78,6 +82,16 @@ std::string FailureText(std::string_view message) {
   std::string text(message);
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
   return text;
+}
+
+std::string FailureMessage(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(std::move(failure));
+  } catch (const Exception& e) {
+    return e.Message();
+  } catch (...) {
+    return {};
+  }
 }
 
 }  // namespace orvinta

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,9 @@ std::string ApplicationTitle(std::string_view executableFileName);
 // "-", "!", ")", a quote, a space or a line break). In UTF-8 the last byte of any non-ASCII
 // character is above "." too, as every such character is in the Cyrillic code page.
 std::string FailureText(std::string_view message);
+
+// The message of a failure that reached the top: an Exception's own; a failure that carries no
+// message of ours has none.
+std::string FailureMessage(std::exception_ptr failure);
 
 }  // namespace orvinta

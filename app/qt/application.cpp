@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "app/application_title.h"
-#include "store/exceptions.h"
 
 namespace orvinta {
 
@@ -38,13 +37,7 @@ void Application::ShowFailure(const QString& message) {
 }
 
 void Application::ShowException(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(std::move(failure));
-  } catch (const Exception& e) {
-    ShowFailure(QString::fromStdString(e.Message()));
-  } catch (...) {
-    ShowFailure(QString());  // a failure that carries no message of ours
-  }
+  ShowFailure(QString::fromStdString(FailureMessage(std::move(failure))));
 }
 
 int Application::Run(const std::function<std::unique_ptr<QWidget>()>& createMainWindow) {

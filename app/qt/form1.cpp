@@ -1,6 +1,6 @@
 #include "app/qt/form1.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 #include "app/button_wiring.h"
@@ -39,14 +40,15 @@ QString Text(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// "MS Sans Serif" where it is installed, otherwise the sans face closest to it. Looked up once:
-// each lookup by name asks fontconfig again.
+// The window's face ("MS Sans Serif") where it is installed, otherwise the sans face closest to
+// it. Looked up once: each lookup by name asks fontconfig again.
 const QString& WindowFontFamily() {
   static const QString family = [] {
     const QStringList installed = QFontDatabase::families();
-    for (const char* name :
-         {"MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"}) {
-      if (installed.contains(QLatin1StringView(name))) return QString::fromLatin1(name);
+    for (const QString& name : {Text(layout::kFontFamily), QStringLiteral("Microsoft Sans Serif"),
+                                QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                                QStringLiteral("DejaVu Sans")}) {
+      if (installed.contains(name)) return name;
     }
     return QStringLiteral("Sans Serif");
   }();

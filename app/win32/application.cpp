@@ -15,10 +15,6 @@ constexpr wchar_t kWindowClass[] = L"TApplication";
 
 std::exception_ptr deferred;
 
-std::wstring Wide(std::string_view utf8) {
-  return Widen(utf8).value_or(std::wstring());
-}
-
 // What the modal failure box disables: the program's other visible, enabled windows.
 std::vector<HWND> DisableTaskWindows(HWND except) {
   struct Collect {
@@ -38,17 +34,6 @@ std::vector<HWND> DisableTaskWindows(HWND except) {
   return collect.windows;
 }
 
-// An Exception's message; a failure that carries no message of ours has none.
-std::string FailureMessage(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const Exception& e) {
-    return e.Message();
-  } catch (...) {
-    return {};
-  }
-}
-
 bool IsMinimizeCommand(int showCommand) {
   return showCommand == SW_SHOWMINIMIZED || showCommand == SW_MINIMIZE ||
          showCommand == SW_SHOWMINNOACTIVE;
@@ -57,6 +42,11 @@ bool IsMinimizeCommand(int showCommand) {
 }  // namespace
 
 Application* Application::instance_ = nullptr;
+
+void RegisterWindowClassOnce(const WNDCLASSEXW& windowClass) {
+  if (::RegisterClassExW(&windowClass) == 0 && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    throw Exception("Cannot register the window class " + Narrow(windowClass.lpszClassName));
+}
 
 void DeferFailure(std::exception_ptr failure) noexcept {
   if (!deferred) deferred = std::move(failure);  // the first failure is the one to show
@@ -94,7 +84,7 @@ Application::Application(HINSTANCE instance)
   wc.hIcon = ::LoadIconW(instance, L"MAINICON");
   wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   wc.lpszClassName = kWindowClass;
-  ::RegisterClassExW(&wc);
+  RegisterWindowClassOnce(wc);
   TForm1::RegisterClasses(instance);
 
   // Zero size, in the middle of the screen: invisible, yet a visible, unowned window with a

@@ -63,6 +63,9 @@ class Application {
   TForm1* mainForm_ = nullptr;
 };
 
+// Registers a window class of the program; one that is registered already is no fault.
+void RegisterWindowClassOnce(const WNDCLASSEXW& windowClass);
+
 // A window procedure must not let a C++ exception unwind through the system's frames: it hands
 // the failure over here, and the event loop raises it again once DispatchMessage has returned.
 void DeferFailure(std::exception_ptr failure) noexcept;

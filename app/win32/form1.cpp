@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "app/button_wiring.h"
-#include "app/cover_image.h"
 #include "app/win32/application.h"
+#include "app/win32/picture.h"
 #include "catalogue/catalogue.h"
 #include "store/exceptions.h"
 #include "store/win32/wide_text.h"
@@ -20,20 +20,16 @@ using layout::kButtons;
 
 constexpr wchar_t kFormClass[] = L"TForm1";
 constexpr wchar_t kPageClass[] = L"TTabSheet";
-constexpr wchar_t kImageClass[] = L"TImage";
 constexpr DWORD kFormStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = 0;
 
 constexpr auto kWiring = ButtonWirings<TForm1>();
 
-std::wstring Wide(std::string_view utf8) {
-  return Widen(utf8).value_or(std::wstring());
-}
-
 HFONT MakeFont(int pixelHeight, bool bold) {
+  static const std::wstring family = Wide(layout::kFontFamily);
   return ::CreateFontW(-pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+                       DEFAULT_PITCH | FF_DONTCARE, family.c_str());
 }
 
 HWND Child(const wchar_t* windowClass, const std::wstring& text, DWORD style, const layout::Rect& r,
@@ -56,33 +52,6 @@ void Attach(HWND hwnd, UINT message, LPARAM lParam) {
     ::SetWindowLongPtrW(
         hwnd, GWLP_USERDATA,
         reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
-}
-
-// The cover picture, a JPEG resource of the executable, decoded into a device-independent
-// bitmap for StretchDIBits: rows top to bottom, blue-green-red, each padded to four bytes.
-void LoadCover(BITMAPINFOHEADER& header, std::vector<std::uint8_t>& bits) {
-  HRSRC cover = ::FindResourceW(nullptr, L"COVER", RT_RCDATA);
-  if (cover == nullptr) throw EResNotFound("COVER");
-  const auto* jpeg =
-      static_cast<const std::uint8_t*>(::LockResource(::LoadResource(nullptr, cover)));
-  const RgbImage image = DecodeJpeg(jpeg, ::SizeofResource(nullptr, cover));
-  const std::size_t stride = (static_cast<std::size_t>(image.width) * 3 + 3) & ~std::size_t{3};
-  bits.assign(stride * static_cast<std::size_t>(image.height), 0);
-  for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y)
-    for (std::size_t x = 0; x < static_cast<std::size_t>(image.width); ++x) {
-      const std::uint8_t* rgb = &image.pixels[(y * image.width + x) * 3];
-      std::uint8_t* bgr = &bits[y * stride + x * 3];
-      bgr[0] = rgb[2];
-      bgr[1] = rgb[1];
-      bgr[2] = rgb[0];
-    }
-  header = {};
-  header.biSize = sizeof header;
-  header.biWidth = image.width;
-  header.biHeight = -image.height;  // negative: the first row is the top one
-  header.biPlanes = 1;
-  header.biBitCount = 24;
-  header.biCompression = BI_RGB;
 }
 
 // The width a push button needs to show a caption whole in the bold caption font of a pixel
@@ -131,16 +100,14 @@ void TForm1::RegisterClasses(HINSTANCE instance) {
   wc.lpszClassName = kFormClass;
   // No icon of its own: the title bar shows the application's.
   wc.hIcon = ::LoadIconW(instance, L"MAINICON");
-  ::RegisterClassExW(&wc);
+  RegisterWindowClassOnce(wc);
 
   wc.hIcon = nullptr;
   wc.lpfnWndProc = PageProc;
   wc.lpszClassName = kPageClass;
-  ::RegisterClassExW(&wc);
+  RegisterWindowClassOnce(wc);
 
-  wc.lpfnWndProc = ImageProc;
-  wc.lpszClassName = kImageClass;
-  ::RegisterClassExW(&wc);
+  Picture::RegisterWindowClass(instance);
 }
 
 TForm1::TForm1(Shell& shell, HWND owner, std::optional<Metrics> metrics) : shell_(shell) {
@@ -190,7 +157,7 @@ void TForm1::Build(HWND owner, const Metrics& metrics) {
                               nullptr, ::GetModuleHandleW(nullptr), this);
   if (handle_ == nullptr) throw Exception("Cannot create the main window");
 
-  LoadCover(coverHeader_, coverBits_);
+  cover_ = Picture::LoadCover();
 
   BuildPages(scale);
 }
@@ -221,7 +188,7 @@ void TForm1::BuildPages(const layout::Scale& scale) {
   TabSheet2 = Child(kPageClass, Wide(layout::kPageCaptions[1]), WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                     pageBounds, PageControl1, 0, this);
 
-  Image1 = Child(kImageClass, L"", WS_VISIBLE, scale(layout::kImage), TabSheet1, 0, this);
+  Image1 = cover_.Create(TabSheet1, scale(layout::kImage));
 
   // Created in tab order, which is also the order of the entries.
   for (const layout::ButtonLayout& b : kButtons) {
@@ -379,30 +346,6 @@ LRESULT CALLBACK TForm1::PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
   if (form != nullptr && message == WM_GETFONT)  // the second page takes the tab control's
     return reinterpret_cast<LRESULT>(hwnd == form->TabSheet1 ? form->pageFont_ : form->boldFont_);
   return ::DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-LRESULT CALLBACK TForm1::ImageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Attach(hwnd, message, lParam);
-  TForm1* form = FormOf(hwnd);
-  if (form != nullptr && message == WM_PAINT) {
-    form->PaintImage(hwnd);
-    return 0;
-  }
-  return ::DefWindowProcW(hwnd, message, wParam, lParam);  // clicks do nothing
-}
-
-void TForm1::PaintImage(HWND hwnd) {
-  PAINTSTRUCT ps;
-  HDC dc = ::BeginPaint(hwnd, &ps);
-  RECT box;
-  ::GetClientRect(hwnd, &box);
-  // The whole picture into the whole box: width and height scaled independently.
-  ::SetStretchBltMode(dc, HALFTONE);
-  ::SetBrushOrgEx(dc, 0, 0, nullptr);
-  ::StretchDIBits(dc, 0, 0, box.right, box.bottom, 0, 0, coverHeader_.biWidth,
-                  -coverHeader_.biHeight, coverBits_.data(),
-                  reinterpret_cast<const BITMAPINFO*>(&coverHeader_), DIB_RGB_COLORS, SRCCOPY);
-  ::EndPaint(hwnd, &ps);
 }
 
 }  // namespace orvinta

@@ -7,11 +7,10 @@
 #include <windows.h>
 
 #include <array>
-#include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "app/main_window.h"
+#include "app/win32/picture.h"
 
 namespace orvinta {
 
@@ -99,7 +98,6 @@ class TForm1 {
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK ImageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   void Build(HWND owner, const Metrics& metrics);
   void Destroy();
@@ -107,7 +105,6 @@ class TForm1 {
   void Click(int number);
   void OpenEntry(int number);
   void RestoreFocus();
-  void PaintImage(HWND hwnd);
 
   Shell& shell_;
   HWND handle_ = nullptr;
@@ -115,9 +112,7 @@ class TForm1 {
   HFONT pageFont_ = nullptr;    // regular, the first page's own (no visible text uses it)
   HFONT boldFont_ = nullptr;    // the tab captions, the second page and every button caption
   HWND focus_ = nullptr;
-  // The cover picture, decoded once: bottom-up rows of BGR pixels for StretchDIBits.
-  BITMAPINFOHEADER coverHeader_{};
-  std::vector<std::uint8_t> coverBits_;
+  Picture cover_;  // decoded once, drawn by Image1
 };
 
 // The screen's resolution and the height of "MS Sans Serif" scaled to it.

@@ -13,4 +13,10 @@ namespace orvinta {
 std::optional<std::wstring> Widen(std::string_view utf8);
 std::string Narrow(std::wstring_view utf16);  // unpaired surrogates become U+FFFD
 
+// The program's own texts (captions, titles, messages) for the screen: empty where there is no
+// UTF-16 form, which shows nothing rather than something wrong.
+inline std::wstring Wide(std::string_view utf8) {
+  return Widen(utf8).value_or(std::wstring());
+}
+
 }  // namespace orvinta

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
+#include "store/exceptions.h"
+
 namespace orvinta {
 namespace {
 
@@ -45,6 +49,15 @@ TEST(FailureText, AFullStopFollowsEveryCharacterAboveTheFullStop) {
       {"", ""},
   };
   for (const auto& [message, text] : cases) EXPECT_EQ(FailureText(message), text) << message;
+}
+
+TEST(FailureMessage, AnExceptionOfOursCarriesItsMessageAnythingElseNone) {
+  EXPECT_EQ(FailureMessage(std::make_exception_ptr(EFCreateError("c:\\ORVINTA\\x.doc"))),
+            "Cannot create file c:\\ORVINTA\\x.doc");
+  EXPECT_EQ(FailureMessage(std::make_exception_ptr(Exception("Resource DOC5 not found"))),
+            "Resource DOC5 not found");
+  EXPECT_EQ(FailureMessage(std::make_exception_ptr(std::runtime_error("not ours"))), "");
+  EXPECT_EQ(FailureMessage(std::make_exception_ptr(42)), "");
 }
 
 }  // namespace
