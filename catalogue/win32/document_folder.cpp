@@ -4,11 +4,17 @@
 #include <windows.h>
 
 #include "catalogue/catalogue.h"
+#include "store/win32/wide_text.h"
 
 namespace orvinta {
+namespace {
+
+constexpr std::string_view kDocumentFolder = "c:\\ORVINTA";
+
+}  // namespace
 
 std::string DocumentFolder() {
-  return "c:\\ORVINTA";
+  return std::string(kDocumentFolder);
 }
 
 std::string FilePath(std::string_view fileName) {
@@ -16,7 +22,7 @@ std::string FilePath(std::string_view fileName) {
 }
 
 void EnsureDocumentFolder() {
-  (void)::CreateDirectoryW(L"c:\\ORVINTA", nullptr);
+  (void)::CreateDirectoryW(Wide(kDocumentFolder).c_str(), nullptr);
 }
 
 }  // namespace orvinta
