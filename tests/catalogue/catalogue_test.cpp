@@ -6,6 +6,9 @@
 
 #include <set>
 #include <string>
+#include <string_view>
+
+#include "tests/support/recording_shell.h"
 
 namespace orvinta {
 namespace {
@@ -33,6 +36,23 @@ TEST(Catalogue, FileNamesAreDistinctAndCarryTheirFormatsExtension) {
   EXPECT_EQ(paths.size(), 28u);
   EXPECT_EQ(workbooks, 4);
   for (int n : {1, 2, 9, 10}) EXPECT_EQ(Entry(n).format, Format::Workbook) << n;
+}
+
+// Whether a compound file names a stream in its directory (in UTF-16): "Workbook" in an Excel
+// workbook, "WordDocument" in a Word document.
+bool NamesStream(const std::string& compoundFile, std::string_view stream) {
+  std::string utf16;
+  for (char c : stream) utf16 += {c, '\0'};
+  return compoundFile.find(utf16) != std::string::npos;
+}
+
+TEST(Catalogue, EachEntryHasTheFormatOfItsEmbeddedDocument) {
+  for (const CatalogueEntry& entry : kCatalogue) {
+    const std::string document = testing::Stored(entry.resourceName);
+    const bool workbook = entry.format == Format::Workbook;
+    EXPECT_EQ(NamesStream(document, "Workbook"), workbook) << entry.number;
+    EXPECT_EQ(NamesStream(document, "WordDocument"), !workbook) << entry.number;
+  }
 }
 
 TEST(Catalogue, NamesThatAreEasyToGetWrongAreExact) {

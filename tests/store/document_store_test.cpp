@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/files.h"
@@ -24,9 +25,10 @@ std::string DocumentsDir() {
   return copy != nullptr ? copy : ORVINTA_DOCUMENTS_DIR;
 }
 
+// The committed DOCn.xls or DOCn.doc, whichever there is: the store does not care which.
 std::string SourceFile(int n) {
-  const bool workbook = n == 1 || n == 2 || n == 9 || n == 10;
-  return DocumentsDir() + "/DOC" + std::to_string(n) + (workbook ? ".xls" : ".doc");
+  const std::string stem = DocumentsDir() + "/DOC" + std::to_string(n);
+  return std::filesystem::exists(testing::PathOf(stem + ".xls")) ? stem + ".xls" : stem + ".doc";
 }
 
 TEST(DocumentStore, EveryDocumentIsTheCommittedFileByteForByte) {

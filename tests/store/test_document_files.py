@@ -3,10 +3,11 @@
 
 Usage: test_document_files.py [documents-folder]   (default: store/documents)
 
-Every DOCn (n = 1..28) must be an unencrypted OLE2 compound file of major
-version 3 with 512-byte sectors and summary information; DOC1, DOC2, DOC9 and
-DOC10 are Excel 97-2003 workbooks (.xls), the others Word 97-2003 documents
-(.doc) marked Russian. The compound files are read with olefile.
+Every DOCn (n = 1..28) must be there once, as an unencrypted OLE2 compound
+file of major version 3 with 512-byte sectors and summary information: DOCn.xls
+an Excel 97-2003 workbook, DOCn.doc a Word 97-2003 document marked Russian.
+Which entries are workbooks is the catalogue's to say; its own test checks the
+embedded documents against it. The compound files are read with olefile.
 
 The reference cards DOC11 ... DOC27 are read as their reader sees them: each
 identifies its act by number and date, lists its sources and the date it was
@@ -23,8 +24,6 @@ import olefile
 HERE = os.path.dirname(os.path.abspath(__file__))
 DOCUMENTS = os.path.join(HERE, "..", "..", "store", "documents")
 
-WORKBOOKS = {1, 2, 9, 10}
-CASES = [(n, ".xls" if n in WORKBOOKS else ".doc") for n in range(1, 29)]
 
 OLE_SIGNATURE = bytes.fromhex("D0CF11E0A1B11AE1")
 BIFF_BOF = 0x0809
@@ -83,10 +82,12 @@ class DocumentFiles(unittest.TestCase):
         return path, olefile.OleFileIO(path)
 
     def test_every_document_has_its_format(self):
-        for n, ext in CASES:
+        for n in range(1, 29):
             with self.subTest(document="DOC%d" % n):
-                wrong = os.path.join(self.folder, "DOC%d%s" % (n, ".doc" if ext == ".xls" else ".xls"))
-                self.assertFalse(os.path.exists(wrong), "%s has the wrong format" % wrong)
+                there = [ext for ext in (".xls", ".doc")
+                         if os.path.exists(os.path.join(self.folder, "DOC%d%s" % (n, ext)))]
+                self.assertEqual(len(there), 1, "DOC%d.xls or DOC%d.doc, once: %s" % (n, n, there))
+                ext = there[0]
                 path, ole = self.open(n, ext)
                 with ole:
                     self.check_compound_file(path, ole)
