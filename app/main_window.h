@@ -1,9 +1,9 @@
 #pragma once
 
-// What the main window looks like, the same on every platform: one table of its components, the
-// rule that scales them to the screen, the rule that keeps the window on the screen, and the
-// order in which the keyboard moves between its buttons. The front ends in app/qt and app/win32
-// build their native windows from it.
+// What the main window is, the same on every platform: one table of its components, the rules
+// that scale them and their fonts to the screen and keep the window on it, and the keyboard
+// rules. The front ends in app/qt and app/win32 build their native windows from it and only
+// measure, translate events and draw.
 
 #include <algorithm>
 #include <array>

@@ -43,6 +43,17 @@ bool IsMinimizeCommand(int showCommand) {
 
 Application* Application::instance_ = nullptr;
 
+WNDCLASSEXW WindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = procedure;
+  wc.hInstance = instance;
+  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = name;
+  return wc;
+}
+
 void RegisterWindowClassOnce(const WNDCLASSEXW& windowClass) {
   if (::RegisterClassExW(&windowClass) == 0 && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
     throw Exception("Cannot register the window class " + Narrow(windowClass.lpszClassName));
@@ -77,13 +88,8 @@ Application::Application(HINSTANCE instance)
     : title_(Wide(ApplicationTitle(Narrow(ExecutableFileName())))) {
   instance_ = this;
 
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.lpfnWndProc = WindowProc;
-  wc.hInstance = instance;
+  WNDCLASSEXW wc = WindowClass(instance, kWindowClass, WindowProc);
   wc.hIcon = ::LoadIconW(instance, L"MAINICON");
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.lpszClassName = kWindowClass;
   RegisterWindowClassOnce(wc);
   TForm1::RegisterClasses(instance);
 

@@ -63,6 +63,8 @@ class Application {
   TForm1* mainForm_ = nullptr;
 };
 
+// A window class of the program: the arrow cursor over the button-face colour.
+WNDCLASSEXW WindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure);
 // Registers a window class of the program; one that is registered already is no fault.
 void RegisterWindowClassOnce(const WNDCLASSEXW& windowClass);
 

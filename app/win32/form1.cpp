@@ -90,23 +90,11 @@ void TForm1::RegisterClasses(HINSTANCE instance) {
                                       ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
   ::InitCommonControlsEx(&controls);
 
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.hInstance = instance;
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-
-  wc.lpfnWndProc = WindowProc;
-  wc.lpszClassName = kFormClass;
+  WNDCLASSEXW form = WindowClass(instance, kFormClass, WindowProc);
   // No icon of its own: the title bar shows the application's.
-  wc.hIcon = ::LoadIconW(instance, L"MAINICON");
-  RegisterWindowClassOnce(wc);
-
-  wc.hIcon = nullptr;
-  wc.lpfnWndProc = PageProc;
-  wc.lpszClassName = kPageClass;
-  RegisterWindowClassOnce(wc);
-
+  form.hIcon = ::LoadIconW(instance, L"MAINICON");
+  RegisterWindowClassOnce(form);
+  RegisterWindowClassOnce(WindowClass(instance, kPageClass, PageProc));
   Picture::RegisterWindowClass(instance);
 }
 

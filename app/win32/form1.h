@@ -1,8 +1,8 @@
 #pragma once
 
 // The main window on Windows: native controls (a tab control with two pages, the cover picture,
-// 28 push buttons) built from the shared layout table in app/main_window.h, and the keyboard
-// rules, which the event loop applies before it dispatches a key.
+// 28 push buttons) built from the shared layout table in app/main_window.h. The event loop hands
+// it each key before dispatching it, for the shared keyboard rules.
 
 #include <windows.h>
 

@@ -7,14 +7,7 @@
 namespace orvinta {
 
 void Picture::RegisterWindowClass(HINSTANCE instance) {
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof wc;
-  wc.hInstance = instance;
-  wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpfnWndProc = WindowProc;
-  wc.lpszClassName = kWindowClass;
-  RegisterWindowClassOnce(wc);
+  RegisterWindowClassOnce(WindowClass(instance, kWindowClass, WindowProc));
 }
 
 Picture Picture::LoadCover() {

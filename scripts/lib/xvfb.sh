@@ -7,6 +7,7 @@
 # starts (Xft.dpi: set_screen_dpi) is still there when it connects.
 #
 #   set_screen_dpi PIXELS-PER-INCH   the screen's logical resolution, as desktops set it (Xft.dpi)
+#   wait_for_window TITLE-PATTERN    waits up to 10 s for a visible window and prints its id
 
 start_xvfb() {
   local size=${1:-1920x1080} fifo
@@ -22,4 +23,14 @@ start_xvfb() {
 
 set_screen_dpi() {
   xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$1"$'\n'
+}
+
+wait_for_window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [[ -n $id ]] &&
+      { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
 }

@@ -16,17 +16,12 @@
 #include "store/win32/wide_text.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/win32_files.h"
+#include "tests/support/win32_window.h"
 
 namespace orvinta {
 namespace {
 
-// A control's bounds in its parent's client area.
-layout::Rect Bounds(HWND hwnd) {
-  RECT r;
-  ::GetWindowRect(hwnd, &r);
-  ::MapWindowPoints(HWND_DESKTOP, ::GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
+using testing::Bounds;
 
 HFONT FontOf(HWND hwnd) {
   return reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0));

@@ -18,10 +18,12 @@
 #include "store/win32/wide_text.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/win32_files.h"
+#include "tests/support/win32_window.h"
 
 namespace orvinta {
 namespace {
 
+using orvinta::testing::Bounds;
 using orvinta::testing::RecordingShell;
 
 using Modifiers = TForm1::Modifiers;
@@ -31,14 +33,6 @@ std::string Text(HWND hwnd) {
   text.resize(
       static_cast<std::size_t>(::GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
   return Narrow(text);
-}
-
-// A control's bounds in its parent's client area.
-layout::Rect Bounds(HWND hwnd) {
-  RECT r;
-  ::GetWindowRect(hwnd, &r);
-  ::MapWindowPoints(HWND_DESKTOP, ::GetParent(hwnd), reinterpret_cast<POINT*>(&r), 2);
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
 LOGFONTW FontOf(HWND hwnd) {
