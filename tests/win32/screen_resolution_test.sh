@@ -5,17 +5,19 @@
 #   screen_resolution_test.sh ORVINTA.EXE WINDOW_PROBE.EXE
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/unprivileged.sh"
+run_unprivileged "${BASH_SOURCE[0]}" "$@"
 program=$1 probe_exe=$2
 
 unset DISPLAY
 export WINE_ENV_SCREEN=1920x1080x24 WINE_ENV_LOG_PIXELS=120
 . "$here/wine-env.sh" || exit 1
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$here/program-driver.sh"
 
 wine_start "$program"
-wine_wait_window 'Орвинта' >/dev/null || fail "no main window"
-main=$(wine "$probe_exe" show 'Орвинта' 2>/dev/null | awk -F'\t' '$1 == "window" && $2 == "TForm1"')
+wait_for 'Орвинта' TForm1 || fail "no main window"
 # Field 8: the client area's origin on the screen and its size.
-[[ $(cut -f 8 <<<"$main") == *,719,481 ]] || fail "the client area is not 719 × 481: $main"
+main=$(window 'Орвинта' TForm1)
+[[ $(field 8 "$main") == *,719,481 ]] || fail "the client area is not 719 × 481: $main"
 wine_stop
 echo "1 passed, 0 failed"
