@@ -118,4 +118,8 @@ Action DecideKey(int focus, Key key, Modifiers modifiers, int page) {
   }
 }
 
+int ButtonToFocusOnPageShown(int focus, int page) {
+  return focus >= 1 && focus <= kEntryCount ? layout::FirstButtonOfPage(page) : 0;
+}
+
 }  // namespace orvinta::keyboard

@@ -176,4 +176,8 @@ struct Action {
 // - No button is the default or the cancel button: Escape, and Enter on the tab strip, do nothing.
 Action DecideKey(int focus, Key key, Modifiers modifiers, int page);
 
+// When page `page` has come to show, by the keyboard or a click on its tab: the button that
+// takes the focus (the page's first, when a button had it), or 0 when the focus stays put.
+int ButtonToFocusOnPageShown(int focus, int page);
+
 }  // namespace orvinta::keyboard

@@ -155,7 +155,8 @@ void TForm1::BuildPages(const layout::Scale& scale, const QFont& windowFont) {
   // A page change by any means (Ctrl+Tab, the arrows on the tab strip, a click on a tab) takes
   // the focus from a button to the first button of the page now showing.
   connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-    if (ButtonNumber(focusWidget()) != 0) Button(layout::FirstButtonOfPage(index + 1))->setFocus();
+    const int button = keyboard::ButtonToFocusOnPageShown(ButtonNumber(focusWidget()), index + 1);
+    if (button != 0) Button(button)->setFocus();
   });
 }
 

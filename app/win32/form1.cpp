@@ -218,13 +218,13 @@ void TForm1::OpenEntry(int number) {
 }
 
 void TForm1::ShowPage(int page) {
-  const bool buttonHadFocus = ButtonNumber(::GetFocus()) != 0;
+  const int button = keyboard::ButtonToFocusOnPageShown(ButtonNumber(::GetFocus()), page);
   if (ActivePage() != page) ::SendMessageW(PageControl1, TCM_SETCURSEL, page - 1, 0);
   HWND shown = page == 1 ? TabSheet1 : TabSheet2;
   HWND hidden = page == 1 ? TabSheet2 : TabSheet1;
   ::ShowWindow(shown, SW_SHOW);
   // Before the old page hides, so the focus never falls back to a page or the window.
-  if (buttonHadFocus) ::SetFocus(Button(layout::FirstButtonOfPage(page)));
+  if (button != 0) ::SetFocus(Button(button));
   ::ShowWindow(hidden, SW_HIDE);
 }
 

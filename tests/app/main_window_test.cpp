@@ -114,6 +114,14 @@ TEST(Keyboard, EachKeyDoesWhatTheRulesSay) {
     EXPECT_EQ(DecideKey(c.focus, c.key, c.modifiers, c.page), c.expected) << c.what;
 }
 
+TEST(Keyboard, AButtonWithTheFocusHandsItToTheFirstButtonOfThePageShownNext) {
+  using keyboard::ButtonToFocusOnPageShown;
+  EXPECT_EQ(ButtonToFocusOnPageShown(3, 2), 11);
+  EXPECT_EQ(ButtonToFocusOnPageShown(25, 1), 1);
+  EXPECT_EQ(ButtonToFocusOnPageShown(keyboard::kTabStrip, 2), 0);
+  EXPECT_EQ(ButtonToFocusOnPageShown(keyboard::kElsewhere, 1), 0);
+}
+
 TEST(Scaling, NothingChangesAtTheDesignResolution) {
   EXPECT_EQ(ScaledFontPixelHeight(96), 11);
   for (int measured : {12, 13, 16}) {
