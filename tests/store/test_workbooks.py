@@ -3,7 +3,7 @@
 
 Usage: test_workbooks.py [documents-folder]   (default: store/documents)
 
-Each workbook (DOC1, DOC2, DOC9, DOC10 .xls, as shipped) is opened in one headless
+Each workbook (every DOCn.xls of the folder, as shipped) is opened in one headless
 LibreOffice, through its Python bridge (python3-uno). The input cells are found in the file
 itself: the pale-yellow cells that hold a number or nothing. They are filled in or emptied in
 many patterns: all empty, all zero, all filled, only the first columns, each column and each
@@ -350,8 +350,14 @@ class Workbooks(unittest.TestCase):
         cls.office.close()
 
     def test_every_workbook_holds_however_far_it_is_filled_in(self):
-        for stem, relations in RELATIONS.items():
+        # The workbooks are the .xls files of the folder; each needs its relations below.
+        stems = sorted(f[:-4] for f in os.listdir(self.folder)
+                       if f.startswith("DOC") and f.endswith(".xls"))
+        self.assertTrue(stems, "no workbooks in %s" % self.folder)
+        for stem in stems:
             with self.subTest(workbook=stem):
+                relations = RELATIONS.get(stem)
+                self.assertIsNotNone(relations, "%s.xls has no relations to check" % stem)
                 path = os.path.join(self.folder, stem + ".xls")
                 document = self.office.open(path)
                 self.assertIsNotNone(document, "%s does not open" % path)
