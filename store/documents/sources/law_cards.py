@@ -38,7 +38,7 @@ CARD_NUMBERS = range(11, 28)
 TEXT_WIDTH_CM = 17.0
 
 sys.path.insert(0, HERE)
-from cards.common import NOTE_TEXT, NOTE_TITLE, RELATED  # noqa: E402
+from cards.common import NB, NOTE_TEXT, NOTE_TITLE, RELATED  # noqa: E402
 
 
 def load_cards(numbers=CARD_NUMBERS):
@@ -54,8 +54,13 @@ def load_cards(numbers=CARD_NUMBERS):
 BOLD = re.compile(r"\*\*(.+?)\*\*")
 
 
+# A date or a number stays whole on its line: "21 декабря 2020 года", "№ 16", "15 дней".
+KEEP_TOGETHER = re.compile(r"(?<=\d) (?=[а-яё%])|(?<=№) ")
+
+
 def inline(text):
-    """Escapes text and turns **bold** into a span."""
+    """Escapes text, keeps dates and numbers whole and turns **bold** into a span."""
+    text = KEEP_TOGETHER.sub(NB, text)
     out = []
     pos = 0
     for m in BOLD.finditer(text):

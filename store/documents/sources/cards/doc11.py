@@ -1,22 +1,10 @@
 """Card 11 «ГОСО для ДО»: the state compulsory standard of pre-school education and
 training as approved by the order of 3 August 2022 № 348, with its earlier editions."""
-import re
 
-from cards.common import NB, RELATED
-
-
-def _nb(value):
-    """No-break spaces inside dates and numbers: "3 августа", "2022 года", "№ 348"."""
-    if isinstance(value, str):
-        return re.sub(r"(?<=\d) (?=[а-яё%])|(?<=№) ", NB, value)
-    if isinstance(value, (list, tuple)):
-        return type(value)(_nb(v) for v in value)
-    if isinstance(value, dict):
-        return {k: _nb(v) for k, v in value.items()}
-    return value
+from cards.common import RELATED
 
 
-CARD = _nb(dict(
+CARD = dict(
     n=11, caption="ГОСО для ДО",
     kind="Государственный общеобязательный стандарт образования",
     title="Государственный общеобязательный стандарт дошкольного воспитания и обучения",
@@ -154,4 +142,4 @@ CARD = _nb(dict(
          "cis-legislation.com/document.fwx?rgn=58838"),
     ],
     checked="12 декабря 2026 года",
-))
+)

@@ -1,22 +1,10 @@
 """Card 21 «Нормы питания ДО»: the nutrition standards of the Minister of Health,
 order № ҚР ДСМ-302/2020 (register V2000021857)."""
-import re
 
-from cards.common import NB, RELATED
-
-
-def _nb(value):
-    """No-break spaces inside dates and numbers: "21 декабря", "2020 года", "№ 16"."""
-    if isinstance(value, str):
-        return re.sub(r"(?<=\d) (?=[а-яё%])|(?<=№) ", NB, value)
-    if isinstance(value, (list, tuple)):
-        return type(value)(_nb(v) for v in value)
-    if isinstance(value, dict):
-        return {k: _nb(v) for k, v in value.items()}
-    return value
+from cards.common import RELATED
 
 
-CARD = _nb(dict(
+CARD = dict(
     n=21, caption="Нормы питания ДО",
     kind="Приказ Министра здравоохранения Республики Казахстан",
     title="Об утверждении стандартов питания в организациях здравоохранения и образования",
@@ -145,4 +133,4 @@ CARD = _nb(dict(
         ("Сообщение о введении стандарта с 1 сентября (СМИ)", "akmolinform.kz/tag/menyu"),
     ],
     checked="12 декабря 2026 года",
-))
+)

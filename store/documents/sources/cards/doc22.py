@@ -1,22 +1,10 @@
 """Card 22 «Пр.и.о.МОН РК от 12.08.16 г № 499»: the typical curricula programmes of
 pre-school education and training (register V1600014235)."""
-import re
 
-from cards.common import NB, RELATED
-
-
-def _nb(value):
-    """No-break spaces inside dates and numbers: "12 августа", "2016 года", "№ 499"."""
-    if isinstance(value, str):
-        return re.sub(r"(?<=\d) (?=[а-яё%])|(?<=№) ", NB, value)
-    if isinstance(value, (list, tuple)):
-        return type(value)(_nb(v) for v in value)
-    if isinstance(value, dict):
-        return {k: _nb(v) for k, v in value.items()}
-    return value
+from cards.common import RELATED
 
 
-CARD = _nb(dict(
+CARD = dict(
     n=22, caption="Пр.и.о.МОН РК от 12.08.16 г № 499",
     kind="Приказ исполняющего обязанности Министра образования и науки Республики Казахстан",
     title="Об утверждении Типовых учебных программ дошкольного воспитания и обучения",
@@ -125,4 +113,4 @@ CARD = _nb(dict(
          "engime.org/azastan-respublikasi-kimetini-v4.html?page=56"),
     ],
     checked="12 декабря 2026 года",
-))
+)

@@ -1,22 +1,10 @@
 """Card 23 «Пр.МОН РК от 10.06.08 г № 337»: an order that the stored copies of the
 register could not identify; the card says so once and gives what the caption establishes."""
-import re
 
-from cards.common import NB, ORDER_NUMBER_WARNING, RELATED
-
-
-def _nb(value):
-    """No-break spaces inside dates and numbers: "10 июня", "2008 года", "№ 337"."""
-    if isinstance(value, str):
-        return re.sub(r"(?<=\d) (?=[а-яё%])|(?<=№) ", NB, value)
-    if isinstance(value, (list, tuple)):
-        return type(value)(_nb(v) for v in value)
-    if isinstance(value, dict):
-        return {k: _nb(v) for k, v in value.items()}
-    return value
+from cards.common import ORDER_NUMBER_WARNING, RELATED
 
 
-CARD = _nb(dict(
+CARD = dict(
     n=23, caption="Пр.МОН РК от 10.06.08 г № 337",
     kind="Приказ Министерства образования и науки Республики Казахстан",
     title="Приказ Министерства образования и науки Республики Казахстан от 10 июня 2008 года "
@@ -75,4 +63,4 @@ CARD = _nb(dict(
          "adilet.zan.kz/rus/docs/Z070000319_"),
     ],
     checked="12 декабря 2026 года",
-))
+)

@@ -1,22 +1,10 @@
 """Card 24 «Пр.МОН РК от 20.12.12 г № 557»: the typical curricula of pre-school
 education and training."""
-import re
 
-from cards.common import NB, RELATED
-
-
-def _nb(value):
-    """No-break spaces inside dates and numbers: "20 декабря", "2012 года", "№ 557"."""
-    if isinstance(value, str):
-        return re.sub(r"(?<=\d) (?=[а-яё%])|(?<=№) ", NB, value)
-    if isinstance(value, (list, tuple)):
-        return type(value)(_nb(v) for v in value)
-    if isinstance(value, dict):
-        return {k: _nb(v) for k, v in value.items()}
-    return value
+from cards.common import RELATED
 
 
-CARD = _nb(dict(
+CARD = dict(
     n=24, caption="Пр.МОН РК от 20.12.12 г № 557",
     kind="Приказ Министра образования и науки Республики Казахстан",
     title="Типовые учебные планы дошкольного воспитания и обучения",
@@ -111,4 +99,4 @@ CARD = _nb(dict(
                                                      "дате 20.12.2012 и номеру 557"),
     ],
     checked="12 декабря 2026 года",
-))
+)
