@@ -10,19 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/win32/probe_print.h"
 
-void Print(const std::wstring& line) {
-  const std::wstring text = line + L"\n";
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), utf8.data(), size,
-                        nullptr, nullptr);
-  DWORD written = 0;
-  ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), static_cast<DWORD>(utf8.size()),
-              &written, nullptr);
-}
+namespace {
 
 int Shortcut(const wchar_t* file) {
   if (FAILED(::CoInitialize(nullptr))) return 1;
