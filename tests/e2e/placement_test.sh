@@ -25,9 +25,8 @@ show_window() {
   start_xvfb "$1"
   pids+=("$XVFB_PID")
   set_screen_dpi "$2"
-  openbox >/dev/null 2>&1 &
-  pids+=($!)
-  sleep 0.5
+  start_window_manager || fail "no window manager on a $1 screen"
+  pids+=("$WM_PID")
   "$program" 2>/dev/null &
   pids+=($!)
   win=$(wait_for_window '^Орвинта$') || fail "no main window on a $1 screen at $2 dpi"

@@ -35,9 +35,8 @@ fail() {
 . "$here/../../scripts/lib/xvfb.sh"
 start_xvfb 1920x1080
 pids+=("$XVFB_PID")
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+start_window_manager || fail "no window manager"
+pids+=("$WM_PID")
 
 "$program" --some-argument "$work/ignored.doc" 2>"$work/program.log" &
 app=$!

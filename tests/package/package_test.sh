@@ -68,9 +68,8 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 . "$source/scripts/lib/xvfb.sh"
 start_xvfb 1920x1080
 pids+=("$XVFB_PID")
-openbox >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.5
+start_window_manager
+pids+=("$WM_PID")
 
 exec=$(sed -n 's/^Exec=//p' "$entry")
 $exec 2>"$work/program.log" &
