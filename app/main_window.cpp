@@ -51,9 +51,8 @@ int CaptionFontPixelHeight(const Scale& scale, const NeededWidth& neededWidth) {
       return neededWidth(Entry(b.number).caption, pixelHeight) <= scale(b.bounds).width;
     });
   };
-  const int smallest = std::min(scale.OwnFontPixelHeight(), scale.WindowFontPixelHeight());
   int pixelHeight = scale.OwnFontPixelHeight();
-  while (pixelHeight > smallest && !allFit(pixelHeight)) --pixelHeight;
+  while (pixelHeight > 1 && !allFit(pixelHeight)) --pixelHeight;
   return pixelHeight;
 }
 

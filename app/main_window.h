@@ -128,9 +128,10 @@ class Scale {
 
 // The pixel height of the bold caption font of the buttons and the tabs. It is the scaled
 // font's, unless the face at hand is wider than the designed one and a caption would not fit its
-// scaled button: then all captions get a smaller font alike, one pixel at a time, but never
-// smaller than the window font. neededWidth(caption, pixelHeight) is the width a button needs to
-// show the caption whole in the bold face of that height, the platform's margins included.
+// scaled button: then all captions get a smaller font alike, one pixel at a time, as far as it
+// takes for every caption to show whole, below the window font too where the face is that wide.
+// neededWidth(caption, pixelHeight) is the width a button needs to show the caption whole in the
+// bold face of that height, the platform's margins included.
 using NeededWidth = std::function<int(std::string_view caption, int pixelHeight)>;
 int CaptionFontPixelHeight(const Scale& scale, const NeededWidth& neededWidth);
 

@@ -41,14 +41,17 @@ QString Text(std::string_view text) {
 }
 
 // The window's face ("MS Sans Serif") where it is installed, otherwise the sans face closest to
-// it. Looked up once: each lookup by name asks fontconfig again.
+// it: one with Arial's widths (Liberation Sans, which the package depends on, or another of
+// them), then DejaVu Sans. Looked up once: each lookup by name asks fontconfig again.
 const QString& WindowFontFamily() {
   static const QString family = [] {
-    const QStringList installed = QFontDatabase::families();
-    for (const QString& name : {Text(layout::kFontFamily), QStringLiteral("Microsoft Sans Serif"),
-                                QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                QStringLiteral("DejaVu Sans")}) {
-      if (installed.contains(name)) return name;
+    for (const QString& name :
+         {Text(layout::kFontFamily), QStringLiteral("Microsoft Sans Serif"),
+          QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial"),
+          QStringLiteral("Nimbus Sans"), QStringLiteral("Nimbus Sans L"),
+          QStringLiteral("FreeSans"), QStringLiteral("DejaVu Sans")}) {
+      // By family alone: a face that two foundries offer is listed as "Name [foundry]".
+      if (QFontDatabase::hasFamily(name)) return name;
     }
     return QStringLiteral("Sans Serif");
   }();

@@ -23,7 +23,7 @@ std::vector<HWND> DisableTaskWindows(HWND except) {
   } collect{except, {}};
   ::EnumThreadWindows(
       ::GetCurrentThreadId(),
-      [](HWND hwnd, LPARAM data) -> BOOL {
+      [](HWND hwnd, LPARAM data) CALLBACK -> BOOL {
         auto* c = reinterpret_cast<Collect*>(data);
         if (hwnd != c->except && ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd))
           c->windows.push_back(hwnd);

@@ -1,7 +1,10 @@
 // The main window built on an offscreen screen of the resolution that ORVINTA_TEST_DPI names (the
 // build runs this test at 96, 120, 144 and 192 pixels per inch), with the metrics measured there:
 // its bounds are the scaling rule's, and every caption shows whole in the font it is drawn in.
+// The build runs it again with fontconfig set up to offer other faces than the Liberation ones;
+// ORVINTA_TEST_FACE then names the face the window must have found.
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QScreen>
@@ -38,6 +41,7 @@ class Form1ScalingTest : public QObject {
   Q_OBJECT
 
   int ppi_ = qEnvironmentVariableIntValue("ORVINTA_TEST_DPI");
+  QString face_ = qEnvironmentVariable("ORVINTA_TEST_FACE");
   std::unique_ptr<testing::TempHome> home_;
   testing::RecordingShell shell_;
   std::unique_ptr<TForm1> form_;
@@ -94,6 +98,13 @@ class Form1ScalingTest : public QObject {
           qPrintable(tabs->tabText(i)));
   }
 
+  void theFaceIsTheOneAtHand() {
+    if (face_.isEmpty()) QSKIP("the machine's own faces");
+    // The family as fontconfig names it, with the foundry where two offer it: "Nimbus Sans [urw]".
+    for (const QFont& font : {form_->font(), form_->Button1->font()})
+      QVERIFY2(QFontInfo(font).family().startsWith(face_), qPrintable(QFontInfo(font).family()));
+  }
+
   void theCaptionFontIsTheRulesUnlessACaptionWouldNotFit() {
     const layout::Scale scale(ppi_, TextHeight());
     const QFont font = form_->Button1->font();
@@ -103,7 +114,6 @@ class Form1ScalingTest : public QObject {
       QCOMPARE(form_->Button(b.number)->font(), font);
     QCOMPARE(form_->PageControl1->tabBar()->font(), font);
     QVERIFY(font.pixelSize() <= scale.OwnFontPixelHeight());
-    QVERIFY(font.pixelSize() >= std::min(scale.OwnFontPixelHeight(), form_->font().pixelSize()));
     if (font.pixelSize() < scale.OwnFontPixelHeight()) {
       // Smaller only because one pixel more would cut a caption off.
       QFont larger = font;
@@ -115,7 +125,7 @@ class Form1ScalingTest : public QObject {
       }
       QVERIFY(cut);
     }
-    if (ppi_ == 96) QCOMPARE(font.pixelSize(), 11);  // as designed
+    if (ppi_ == 96 && face_.isEmpty()) QCOMPARE(font.pixelSize(), 11);  // as designed
   }
 };
 

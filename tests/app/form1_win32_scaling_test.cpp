@@ -118,7 +118,6 @@ TEST_F(Form1ScalingTest, TheCaptionFontIsTheRulesUnlessACaptionWouldNotFit) {
     EXPECT_EQ(FontOf(form_->Button(b.number)), FontOf(form_->Button1));
   EXPECT_EQ(FontOf(form_->PageControl1), FontOf(form_->Button1));
   EXPECT_LE(-height, scale.OwnFontPixelHeight());
-  EXPECT_GE(-height, std::min(scale.OwnFontPixelHeight(), scale.WindowFontPixelHeight()));
   if (-height < scale.OwnFontPixelHeight()) {
     // Smaller only because one pixel more would cut a caption off.
     font.lfHeight = height - 1;

@@ -178,8 +178,9 @@ NeededWidth Face(int perPixel, std::string_view onlyCaption = {}) {
   };
 }
 
-TEST(Scaling, CaptionsGetASmallerFontOnlyWhereOneWouldNotFitButNeverBelowTheWindowFont) {
+TEST(Scaling, CaptionsGetASmallerFontOnlyWhereOneWouldNotFitAndAsFarAsItTakes) {
   const Scale at120(120, 16);  // buttons 277, 306 and 336 wide; fonts 15 (own) and 14 (window)
+  const Scale at96(96, 13);    // buttons 225, 249 and 273 wide; fonts 11 and 11
   const std::string_view widest = Entry(27).caption;  // in the right column, 336 wide
   struct Case {
     const char* what;
@@ -187,15 +188,14 @@ TEST(Scaling, CaptionsGetASmallerFontOnlyWhereOneWouldNotFitButNeverBelowTheWind
     NeededWidth face;
     int expected;
   };
-  const Scale at96(96, 13), at144(144, 19), at192(192, 25);
   const Case cases[] = {
       {"every caption fits", at120, Face(18), 15},
       {"one pixel too wide", at120, Face(19), 14},
       {"one caption too wide", at120, Face(24, widest), 14},  // 360 > 336 ≥ 14 × 24
-      {"too wide at every size", at120, Face(100), 14},
-      {"too wide, 144 ppi", at144, Face(100), 17},
-      {"the design resolution", at96, Face(100), 11},
-      {"own font below the window font", at192, Face(100), 21},
+      // Below the window font where the face is that wide: 12 × 24 > 277 ≥ 11 × 24.
+      {"a face far wider", at120, Face(24), 11},
+      {"the design resolution", at96, Face(21), 10},  // 11 × 21 > 225 ≥ 10 × 21
+      {"wider than any size can mend", at96, Face(1000), 1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CaptionFontPixelHeight(c.scale, c.face), c.expected) << c.what;

@@ -37,6 +37,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6widgets6 libjpeg62-turbo libc6; do
   [[ $depends == *"$library ("* ]] || fail "Depends lacks $library: $depends"
 done
+[[ $depends == *"fonts-liberation2 | fonts-liberation"* ]] || fail "Depends lacks the face: $depends"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"

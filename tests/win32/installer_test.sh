@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The installer under Wine, as an administrator deploys it and a user meets it: a silent install
-# puts Orvinta.exe into Program Files and a shortcut "Орвинта" with the application icon into
+# puts the 32-bit Orvinta.exe into Program Files (x86) on 64-bit Windows, Program Files on 32-bit
+# Windows (WINE_ENV_ARCH=win32), and a shortcut "Орвинта" with the application icon into
 # the Start menu, and lists the program in Apps with the version and publisher of its version
 # resource; the shortcut starts the program, which opens a document; a package of a later
 # version replaces it in place; a silent uninstall removes the program, the shortcut and the
@@ -23,7 +24,10 @@ export LC_ALL=C.UTF-8  # Cyrillic names on Wine's command lines
 windows_path() { local p=$1; printf 'Z:%s\n' "${p//\//\\}"; }  # of a Linux file
 unix_path() { winepath -u "$1" 2>/dev/null; }
 msiexec() { wine msiexec "$@" /qn || fail "msiexec $* ended with $?"; }
-installed=$WINE_C/Program\ Files/Orvinta
+# A 32-bit program's folder: on 64-bit Windows the one for 32-bit programs.
+program_files='C:\Program Files'
+[[ $WINEARCH == win32 ]] || program_files+=' (x86)'
+installed=$(wine_path "$program_files\Orvinta")
 # The Start menu of all users, where Windows puts a per-machine package's shortcuts; Wine 8 puts
 # them into the user's own.
 menus=("$WINE_C/ProgramData/Microsoft/Windows/Start Menu/Programs"
@@ -47,15 +51,15 @@ printf 'my own notes' >"$WINE_C/ORVINTA/заметки.txt"
 
 # Silent install, as an administrator deploys it.
 msiexec /i "$(windows_path "$msi")"
-[[ $(ls "$installed") == Orvinta.exe ]] || fail "Program Files\\Orvinta holds: $(ls "$installed")"
+[[ $(ls "$installed") == Orvinta.exe ]] || fail "$program_files\\Orvinta holds: $(ls "$installed")"
 cmp -s "$installed/Orvinta.exe" "$program" || fail "the installed program is not the built one"
 [[ $(shortcuts) == */Орвинта.lnk ]] || fail "Start-menu shortcuts: $(shortcuts)"
 link=$(wine "$installer_probe" shortcut "$(shortcuts)") || fail "the shortcut cannot be read"
 IFS=$'\t' read -r target folder icon_file _ <<<"$link"
-[[ $target == 'C:\Program Files\Orvinta\Orvinta.exe' ]] || fail "the shortcut starts $target"
-[[ ${folder%\\} == 'C:\Program Files\Orvinta' ]] || fail "the shortcut starts in $folder"
+[[ $target == "$program_files\Orvinta\Orvinta.exe" ]] || fail "the shortcut starts $target"
+[[ ${folder%\\} == "$program_files\Orvinta" ]] || fail "the shortcut starts in $folder"
 cmp -s "$(unix_path "$icon_file")" "$icon" || fail "the shortcut's icon $icon_file is not $icon"
-resource=$(wine "$installer_probe" version 'C:\Program Files\Orvinta\Orvinta.exe')
+resource=$(wine "$installer_probe" version "$program_files\Orvinta\Orvinta.exe")
 IFS=$'\t' read -r company product_version <<<"$resource"
 [[ $(apps | grep -c '^Орвинта'$'\t') == 1 ]] || fail "Apps lists: $(apps)"
 [[ $(apps | grep '^Орвинта'$'\t') == "Орвинта"$'\t'"$product_version"$'\t'"$company" ]] ||
@@ -84,7 +88,7 @@ msiexec /i "$(windows_path "$later_msi")"
 
 # Silent uninstall: the program, its shortcut and its entry go; the documents stay.
 msiexec /x "$(windows_path "$later_msi")"
-[[ ! -e $installed ]] || fail "Program Files\\Orvinta is still there: $(ls "$installed")"
+[[ ! -e $installed ]] || fail "$program_files\\Orvinta is still there: $(ls "$installed")"
 [[ -z $(shortcuts) ]] || fail "shortcuts left: $(shortcuts)"
 [[ -z $(apps | grep '^Орвинта') ]] || fail "Apps still lists: $(apps)"
 same_file "$expected" "$documents/DOC1.xls"

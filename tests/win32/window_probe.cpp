@@ -44,7 +44,7 @@ std::vector<HWND> TopLevelWindows(const std::wstring& title) {
     std::vector<HWND> found;
   } search{&title, {}};
   ::EnumWindows(
-      [](HWND hwnd, LPARAM data) -> BOOL {
+      [](HWND hwnd, LPARAM data) CALLBACK -> BOOL {
         auto* s = reinterpret_cast<Search*>(data);
         if (Text(hwnd) == *s->title) s->found.push_back(hwnd);
         return TRUE;
@@ -68,7 +68,7 @@ void Show(HWND hwnd) {
         std::to_wstring(::GetForegroundWindow() == hwnd));
   ::EnumChildWindows(
       hwnd,
-      [](HWND child, LPARAM) -> BOOL {
+      [](HWND child, LPARAM) CALLBACK -> BOOL {
         if (!::IsWindowVisible(child)) return TRUE;
         RECT b;
         ::GetWindowRect(child, &b);

@@ -18,6 +18,9 @@
 #                  a recorder that appends each request's argument as one UTF-8 line
 # Honoured:
 #   WINE_ENV_LOG_PIXELS  the screen's resolution in pixels per inch (96 unless set)
+#   WINE_ENV_ARCH        win64 (64-bit Windows, the default) or win32 (32-bit Windows)
+#   WINE_ENV_WINDOWS_VERSION  the Windows version the prefix claims to be (winecfg -v: win7,
+#                        win10...); Wine's own default unless set
 # Functions:
 #   wine_path 'c:\DIR\NAME'          prints the Unix path of a Windows path on drive C
 #   wine_start EXE [ARGS...]          starts EXE in the background, sets WINE_PID
@@ -124,7 +127,7 @@ wine_env_start_xvfb() {
 wine_env_register_recorder() {
   local dir=$WINEPREFIX/drive_c/orvinta-test
   mkdir -p "$dir"
-  x86_64-w64-mingw32-gcc-posix -O2 -municode -static -o "$dir/recorder.exe" \
+  i686-w64-mingw32-gcc-posix -O2 -municode -static -o "$dir/recorder.exe" \
     "$wine_env_here/recorder.c" || return 1
   {
     echo 'REGEDIT4'
@@ -151,14 +154,14 @@ wine_env_make_prefix() {
 }
 
 # wineboot takes several seconds, so a finished prefix is kept as a template per
-# user, Wine version and version of this harness, and each test gets a copy of it.
+# user, architecture, Wine version and version of this harness, and each test gets a copy of it.
 wine_env_template() {
   local key
   key=$({
     dpkg-query -W -f='${Version}' wine64
     cat "$wine_env_here/wine-env.sh" "$wine_env_here/recorder.c"
   } | md5sum | cut -c1-12)
-  local base=${TMPDIR:-/tmp}/orvinta-wine-template-$UID
+  local base=${TMPDIR:-/tmp}/orvinta-wine-template-$UID-$WINEARCH
   WINE_ENV_TEMPLATE=$base-$key
   [[ -f $WINE_ENV_TEMPLATE/.ready ]] && return 0
 
@@ -195,14 +198,13 @@ wine_env_copy_template() {
 }
 
 wine_env_setup() {
-  local packages=(wine wine64 fonts-wine xvfb xdotool gcc-mingw-w64-x86-64-posix)
-  ensure_packages "${packages[@]}" || return 1
+  ensure_architecture i386 && ensure_packages "${ORVINTA_WINE_PACKAGES[@]}" || return 1
 
   WINE_ENV_DIR=$(mktemp -d "${TMPDIR:-/tmp}/orvinta-wine.XXXXXX") || return 1
   trap wine_env_cleanup EXIT
   export WINE_ENV_DIR
   export HOME=$WINE_ENV_DIR/home
-  export WINEPREFIX=$WINE_ENV_DIR/prefix WINEARCH=win64 WINEDEBUG=-all
+  export WINEPREFIX=$WINE_ENV_DIR/prefix WINEARCH=${WINE_ENV_ARCH:-win64} WINEDEBUG=-all
   # No Mono or Gecko installers; no menu entries or file types for the host desktop;
   # no hand-over of files to the host's browser.
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winebrowser.exe=d"
@@ -218,6 +220,10 @@ wine_env_setup() {
   wine_env_copy_template "$WINEPREFIX" || return 1
   # A server that stays up until cleanup spares each program its start.
   wineserver -p
+  if [[ -n ${WINE_ENV_WINDOWS_VERSION:-} ]]; then
+    wine winecfg -v "$WINE_ENV_WINDOWS_VERSION" >/dev/null 2>&1 || return 1
+    wine_env_log "Windows version: $(wine cmd /c ver 2>/dev/null | tr -d '\r' | grep -m1 .)"
+  fi
   # The screen's resolution, when a test asks for another than 96 pixels per inch.
   if [[ -n ${WINE_ENV_LOG_PIXELS:-} ]]; then
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \

@@ -1,6 +1,7 @@
-# Cross-compiles for 64-bit Windows with Debian's mingw-w64 (posix thread model).
+# Cross-compiles for 32-bit Windows (i686) with Debian's mingw-w64 (posix thread model): one
+# program that runs on 32-bit and 64-bit Windows alike, from Windows 7 SP1 on.
 #
-#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
 #         -DCMAKE_FIND_ROOT_PATH=<folder with libraries built for Windows>
 #
 # Executables link everything statically (libstdc++, libgcc, winpthread), so they need
@@ -11,9 +12,9 @@
 # plain main (such as the tools of third-party libraries) would then fail to link.
 
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_SYSTEM_PROCESSOR i686)
 
-set(MINGW_TRIPLET x86_64-w64-mingw32)
+set(MINGW_TRIPLET i686-w64-mingw32)
 # The -posix compilers carry std::thread and std::mutex (over winpthreads).
 set(CMAKE_C_COMPILER ${MINGW_TRIPLET}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${MINGW_TRIPLET}-g++-posix)
@@ -21,10 +22,14 @@ set(CMAKE_RC_COMPILER ${MINGW_TRIPLET}-windres)
 set(CMAKE_AR ${MINGW_TRIPLET}-ar CACHE FILEPATH "")
 set(CMAKE_RANLIB ${MINGW_TRIPLET}-ranlib CACHE FILEPATH "")
 
-set(CMAKE_C_FLAGS_INIT "-DUNICODE -D_UNICODE")
-set(CMAKE_CXX_FLAGS_INIT "-DUNICODE -D_UNICODE")
+# The headers offer only what Windows 7 has, so a call that it lacks fails to compile; the
+# subsystem version 6.1 is Windows 7's own.
+set(windows7 "-D_WIN32_WINNT=0x0601 -DWINVER=0x0601")
+set(CMAKE_C_FLAGS_INIT "-DUNICODE -D_UNICODE ${windows7}")
+set(CMAKE_CXX_FLAGS_INIT "-DUNICODE -D_UNICODE ${windows7}")
 set(CMAKE_RC_FLAGS_INIT "-DUNICODE -D_UNICODE")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(CMAKE_EXE_LINKER_FLAGS_INIT
+    "-static -static-libgcc -static-libstdc++ -Wl,--major-subsystem-version,6,--minor-subsystem-version,1")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
 
