@@ -12,11 +12,20 @@ embedded documents against it. The compound files are read with olefile.
 The reference cards DOC11 ... DOC27 are read as their reader sees them: each
 identifies its act by number and date, lists its sources and the date it was
 checked, and holds no placeholder.
+
+The templates (contracts, the commission's regulation, the order, the notices)
+are handed over on paper, so what only helps the one filling them in lives in
+Word comments, which LibreOffice does not print: the templates are printed to
+PDF by LibreOffice (headless, soffice) and read back with pdftotext
+(poppler-utils). No printed page carries guidance, and no page starts with the
+last word or two of a sentence from the page before.
 """
 import os
 import re
 import struct
+import subprocess
 import sys
+import tempfile
 import unittest
 
 import olefile
@@ -37,6 +46,7 @@ LANGUAGE_SPRMS = (0x486D, 0x4873)
 FIB_FLAGS = 0x0A  # fEncrypted is bit 8, fWhichTblStm bit 9
 FIB_STSHF = 0x9A + 2 * 4  # FibRgFcLcb97: fcStshfOrig, lcbStshfOrig, fcStshf, lcbStshf
 FIB_CLX = 0x9A + 33 * 8  # FibRgFcLcb97: fcClx, lcbClx (the piece table)
+FIB_CCP = 0x4C  # FibRgLw97: ccpText, ccpFtn, ccpHdd, ccpMcr, ccpAtn (lengths of the text parts)
 
 CARDS = range(11, 28)
 MONTHS = "(января|февраля|марта|апреля|мая|июня|июля|августа|сентября|октября|ноября|декабря)"
@@ -44,6 +54,23 @@ ACT_DATE = re.compile(r"\b\d{1,2}\s" + MONTHS + r"\s\d{4}\s?(года|г\.)")
 ACT_NUMBER = re.compile(r"№\s?\S*\d")
 REGISTER_ID = re.compile(r"adilet\.zan\.kz|\b[VKZPU]\d{9}\w?")
 PLACEHOLDERS = re.compile(r"уточните|не указан|TODO|XXX|…|\.\.\.|___", re.IGNORECASE)
+
+TEMPLATES = (3, 6, 7, 8, 28)
+# Guidance speaks to the one filling in ("сверьте", "укажите"); the printed text speaks to the
+# parties. Form captions such as "(нужное подчеркнуть)" are part of the printed form.
+GUIDANCE_WORDS = re.compile(r"\b(сверьте|укажите|используйте|применяйте|заполните|впишите|удалите|"
+                            r"памятка|примечани[а-я]* на полях)\b", re.IGNORECASE)
+# One piece of each template's guidance: it must be in the template's comments, not on its pages.
+GUIDANCE = {
+    3: "заключают с работниками, которые непосредственно обслуживают",
+    6: "согласительная комиссия не рассматривает: их разрешает суд",
+    7: "смена материально ответственного лица",
+    8: "составляется акт об отказе",
+    28: "Пропуски Исполнитель заполняет",
+}
+# A page that starts with the tail of a sentence from the page before: one or two words that
+# end it ("пункта 2.1.") or end a clause.
+STRANDED = re.compile(r"^\S+( \S+)?[.;,:)]$")
 
 
 def word_text(ole):
@@ -71,6 +98,45 @@ def word_text(ole):
         else:
             text.append(word[fc_piece:fc_piece + 2 * chars].decode("utf-16-le"))
     return "".join(text).replace("\r", "\n").replace("\x07", "\n")
+
+
+def word_parts(ole):
+    """What a Word document prints (main text, footnotes, headers and footers) and the text
+    of its comments, which it does not print."""
+    text = word_text(ole)
+    fib = ole.openstream("WordDocument").read(FIB_CCP + 20)
+    ccp_text, ccp_ftn, ccp_hdd, ccp_mcr, ccp_atn = struct.unpack_from("<5I", fib, FIB_CCP)
+    printed = ccp_text + ccp_ftn + ccp_hdd
+    comments = text[printed + ccp_mcr:printed + ccp_mcr + ccp_atn]
+    return text[:printed], comments
+
+
+def flat(text):
+    return " ".join(text.split())
+
+
+def around(pattern, text):
+    """The first match of pattern in text with some context, for a failure message."""
+    match = pattern.search(text)
+    return match and text[max(0, match.start() - 60):match.end() + 60]
+
+
+def printed_pages(paths):
+    """Each document printed by LibreOffice to PDF with its default settings, as a list of the
+    pages' text (pdftotext)."""
+    pages = {}
+    with tempfile.TemporaryDirectory() as work:
+        subprocess.run(["soffice", "-env:UserInstallation=file://%s/profile" % work, "--headless",
+                        "--norestore", "--convert-to", "pdf", "--outdir", work] + list(paths),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+        for path in paths:
+            pdf = os.path.join(work, os.path.splitext(os.path.basename(path))[0] + ".pdf")
+            if not os.path.exists(pdf):
+                raise RuntimeError("LibreOffice did not print %s" % path)
+            text = subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True,
+                                  capture_output=True, text=True).stdout
+            pages[path] = [page for page in text.split("\f") if page.strip()]
+    return pages
 
 
 class DocumentFiles(unittest.TestCase):
@@ -152,6 +218,35 @@ class DocumentFiles(unittest.TestCase):
                 self.assertTrue(REGISTER_ID.search(sources), "sources name no register entry")
                 self.assertTrue(re.search(r"сверены[^\n]*" + ACT_DATE.pattern, sources),
                                 "no date of checking")
+
+    def test_templates_keep_their_guidance_in_comments(self):
+        for n in TEMPLATES:
+            with self.subTest(document="DOC%d" % n):
+                path, ole = self.open(n, ".doc")
+                with ole:
+                    printed, comments = word_parts(ole)
+                self.assertIn(GUIDANCE[n], flat(comments), "guidance is not in the comments")
+                self.assertNotIn(GUIDANCE[n], flat(printed), "guidance is in the printed text")
+                self.assertFalse(GUIDANCE_WORDS.search(printed),
+                                 "guidance in the printed text: %r" % around(GUIDANCE_WORDS, printed))
+
+    def test_templates_print_without_guidance_or_stranded_words(self):
+        paths = [os.path.join(self.folder, "DOC%d.doc" % n) for n in TEMPLATES]
+        printed = printed_pages(paths)
+        for n, path in zip(TEMPLATES, paths):
+            with olefile.OleFileIO(path) as ole:
+                _, comments = word_parts(ole)
+            notes = [flat(note)[:50] for note in comments.split("\n") if len(flat(note)) > 20]
+            for number, page in enumerate(printed[path], 1):
+                with self.subTest(document="DOC%d" % n, page=number):
+                    text = flat(page)
+                    self.assertFalse(GUIDANCE_WORDS.search(text),
+                                     "guidance printed: %r" % around(GUIDANCE_WORDS, text))
+                    for note in notes:
+                        self.assertNotIn(note, text, "a comment printed")
+                    first = next(line.strip() for line in page.splitlines() if line.strip())
+                    if number > 1:
+                        self.assertFalse(STRANDED.match(first), "page starts with %r" % first)
 
 
 if __name__ == "__main__":
