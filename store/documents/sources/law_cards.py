@@ -162,7 +162,7 @@ def facts_table(dl):
     if len(labels) != len(values) or len(labels) + len(values) != len(dl):
         raise ValueError("every fact needs one label and one value")
     rows = "".join(
-        '<table:table-row>%s%s</table:table-row>'
+        '<table:table-row table:style-name="Row">%s%s</table:table-row>'
         % (cell("Facts.Label", para("Table_Label", label)),
            cell("Facts.Value", para("Table_Text", value)))
         for label, value in zip(labels, values))
@@ -194,11 +194,11 @@ class Tables:
                 '<style:table-column-properties style:column-width="%.2fcm"/></style:style>'
                 % (style, TEXT_WIDTH_CM * w / sum(widths)))
             columns.append('<table:table-column table:style-name="%s"/>' % style)
-        head = ('<table:table-header-rows><table:table-row>%s</table:table-row>'
+        head = ('<table:table-header-rows><table:table-row table:style-name="Row">%s</table:table-row>'
                 '</table:table-header-rows>'
                 % "".join(cell("Check.Head", para("Table_Head", c)) for c in rows[0]))
         body = "".join(
-            '<table:table-row>%s</table:table-row>'
+            '<table:table-row table:style-name="Row">%s</table:table-row>'
             % "".join(cell("Check.Cell", para("Table_Text", c)) for c in r) for r in rows[1:])
         return ('<table:table table:name="%s" table:style-name="Grid">' % name
                 + "".join(columns) + head + body + '</table:table>')
@@ -208,7 +208,7 @@ def boxed(name, style, title, text):
     return (
         '<table:table table:name="%s" table:style-name="%s">'
         '<table:table-column table:style-name="Note.A"/>'
-        '<table:table-row>%s</table:table-row></table:table>'
+        '<table:table-row table:style-name="Row">%s</table:table-row></table:table>'
         % (name, style, cell(style + ".Cell", para("Note_Title", title) + para("Note_Text", text))))
 
 
