@@ -179,7 +179,8 @@ class Tables:
         self.styles = []
         self.count = 0
 
-    def table(self, element):
+    def table(self, element, style="Grid", foot=""):
+        """A table; foot, if given, is a last row of one cell across all columns."""
         self.count += 1
         name = "Table%d" % self.count
         rows = [[plain(c) for c in tr] for tr in element.iter("tr")]
@@ -188,19 +189,24 @@ class Tables:
             raise ValueError("table %d: every row must have %d cells" % (self.count, len(widths)))
         columns = []
         for i, w in enumerate(widths):
-            style = "%s.C%d" % (name, i + 1)
+            column = "%s.C%d" % (name, i + 1)
             self.styles.append(
                 '<style:style style:name="%s" style:family="table-column">'
                 '<style:table-column-properties style:column-width="%.2fcm"/></style:style>'
-                % (style, TEXT_WIDTH_CM * w / sum(widths)))
-            columns.append('<table:table-column table:style-name="%s"/>' % style)
+                % (column, TEXT_WIDTH_CM * w / sum(widths)))
+            columns.append('<table:table-column table:style-name="%s"/>' % column)
         head = ('<table:table-header-rows><table:table-row table:style-name="Row">%s</table:table-row>'
                 '</table:table-header-rows>'
                 % "".join(cell("Check.Head", para("Table_Head", c)) for c in rows[0]))
         body = "".join(
             '<table:table-row table:style-name="Row">%s</table:table-row>'
             % "".join(cell("Check.Cell", para("Table_Text", c)) for c in r) for r in rows[1:])
-        return ('<table:table table:name="%s" table:style-name="Grid">' % name
+        if foot:
+            body += ('<table:table-row table:style-name="Row"><table:table-cell table:style-name='
+                     '"Sources.Foot" table:number-columns-spanned="%d" office:value-type="string">'
+                     '%s</table:table-cell>%s</table:table-row>'
+                     % (len(widths), foot, "<table:covered-table-cell/>" * (len(widths) - 1)))
+        return ('<table:table table:name="%s" table:style-name="%s">' % (name, style)
                 + "".join(columns) + head + body + '</table:table>')
 
 
@@ -236,15 +242,19 @@ def render_body(header, body, tables):
             parts.append(para("Text_20_body", plain(element)))
         elif element.tag == "ul":
             parts.append(bullet_list(element))
+        elif element.tag == "table" and headings[-1] == SOURCES:
+            # The sources and the date checked end the card as one table that does not break
+            # and keeps with the closing line, so that the last page never holds a line or two.
+            foot = para("Hint", "Сведения сверены с перечисленными источниками %s. Где "
+                                "источник — не официальный текст, это указано в карточке."
+                                % header["checked"])
+            parts.append(tables.table(element, "Sources", foot))
         elif element.tag == "table":
             parts.append(tables.table(element))
         else:
             raise ValueError("unexpected <%s>" % element.tag)
     if not headings or headings[0] != FACTS or headings[-1] != SOURCES:
         raise ValueError("a card opens with «%s» and ends with «%s»" % (FACTS, SOURCES))
-    parts.append(para("Hint", "Сведения сверены с перечисленными источниками %s. Где "
-                              "источник — не официальный текст, это указано в карточке."
-                              % header["checked"]))
     parts.append(para("End_Note", "Карточка справочника «Орвинта». Сверяйте сведения с "
                                   "официальным текстом акта в ИПС «Әділет»."))
     return "\n".join(parts)
