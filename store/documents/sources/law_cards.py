@@ -13,9 +13,12 @@ over lines indented by four spaces) gives what the page head needs:
     Notice: ...                    optional: shown highlighted at the top
 
 The card follows: "## Основные сведения" with the facts as a definition list
-(label, then ":   value"), then headings, paragraphs, "- " lists, **bold** and
-pipe tables, and last "## Источники" with a two-column table. The dashes of a
-table's separator line give the relative widths of its columns.
+(label, then ":   value"; the status as "Статус" — "по данным <source> на <date
+seen>"), then headings, paragraphs, "- " lists, **bold** and pipe tables, then
+the closing block "## Что сверить перед применением" (everything not confirmed,
+once, and where to confirm it; nowhere else does a card hedge), and last
+"## Источники" with a two-column table. The dashes of a table's separator line
+give the relative widths of its columns.
 
 Everything else is done here, alike for every card: the page layout of
 law_card_template.fodt, the standing note and closing lines, and Russian
