@@ -10,8 +10,11 @@ Which entries are workbooks is the catalogue's to say; its own test checks the
 embedded documents against it. The compound files are read with olefile.
 
 The reference cards DOC11 ... DOC27 are read as their reader sees them: each
-identifies its act by number and date, lists its sources and the date it was
-checked, and holds no placeholder.
+identifies its act by number and date without repeating its title, dates its
+status by the source it rests on, keeps what is not confirmed to one closing
+block, lists its sources and the date it was checked, and holds no placeholder.
+Each card's source (sources/DOCnn.fodt) must be what its text file
+(sources/cards/docnn.md) gives, so that no edit is left unbuilt.
 
 The templates (contracts, the commission's regulation, the order, the notices)
 are handed over on paper, so what only helps the one filling them in lives in
@@ -53,6 +56,12 @@ MONTHS = "(января|февраля|марта|апреля|мая|июня|�
 ACT_DATE = re.compile(r"\b\d{1,2}\s" + MONTHS + r"\s\d{4}\s?(года|г\.)")
 ACT_NUMBER = re.compile(r"№\s?\S*\d")
 REGISTER_ID = re.compile(r"adilet\.zan\.kz|\b[VKZPU]\d{9}\w?")
+DAY_DATE = re.compile(ACT_DATE.pattern + r"|\b\d{2}\.\d{2}\.\d{4}\b")
+# Words that say what could not be confirmed: they belong in the closing block only.
+HEDGES = re.compile(r"не удал|сохранённ\w* коп|доступн\w* коп|не сверен|не сверено|"
+                    r"не подтвержд|не установлен|не найден|не прочитан|прочитать не|"
+                    r"проверить не|просмотренн|из увиденных|по сообщени", re.IGNORECASE)
+CLOSING = "Что сверить перед применением"
 PLACEHOLDERS = re.compile(r"уточните|не указан|TODO|XXX|…|\.\.\.|___", re.IGNORECASE)
 
 TEMPLATES = (3, 6, 7, 8, 28)
@@ -249,7 +258,61 @@ class DocumentFiles(unittest.TestCase):
                         self.assertFalse(STRANDED.match(first), "page starts with %r" % first)
 
 
+
+class ReferenceCards(unittest.TestCase):
+    """The reference cards as a reader and an editor meet them."""
+
+    folder = DOCUMENTS
+
+    def card_texts(self):
+        for n in CARDS:
+            with olefile.OleFileIO(os.path.join(self.folder, "DOC%d.doc" % n)) as ole:
+                text = word_text(ole).replace("\u00a0", " ")
+            yield n, text, [line.strip() for line in text.split("\n")]
+
+    def test_no_card_repeats_its_title(self):
+        for n, _, lines in self.card_texts():
+            with self.subTest(document="DOC%d" % n):
+                kind, title, requisites = lines[1:4]
+                self.assertNotIn(kind.lower(), title.lower(), "the title repeats the kind of act")
+                date = ACT_DATE.search(requisites)
+                self.assertTrue(date, "no date in the requisites %r" % requisites)
+                self.assertNotIn(date.group(0), title, "the title repeats the date")
+
+    def test_every_status_names_its_source_and_date(self):
+        for n, _, lines in self.card_texts():
+            with self.subTest(document="DOC%d" % n):
+                self.assertTrue("Статус" in lines, "no status in the facts table")
+                status = lines[lines.index("Статус") + 1]
+                self.assertRegex(status, r"по данным .+ на (%s)" % DAY_DATE.pattern)
+
+    def test_what_is_not_confirmed_is_said_once_at_the_end(self):
+        for n, text, lines in self.card_texts():
+            with self.subTest(document="DOC%d" % n):
+                self.assertEqual(lines.count(CLOSING), 1, "one closing block")
+                self.assertEqual(lines.count("Источники"), 1, "one list of sources")
+                start = text.index("\n%s\n" % CLOSING)
+                end = text.index("\nИсточники\n")
+                self.assertLess(start, end, "the closing block comes before the sources")
+                self.assertTrue(HEDGES.search(text[start:end]), "the closing block is empty")
+                for part in (text[:start], text[end:]):
+                    hedge = HEDGES.search(part)
+                    self.assertIsNone(hedge, "%r outside the closing block" % (
+                        hedge and part[max(0, hedge.start() - 60):hedge.end() + 40]))
+
+    def test_every_card_source_is_built_from_its_text_file(self):
+        sources = os.path.join(self.folder, "sources")
+        sys.path.insert(0, sources)
+        import law_cards
+        for n in CARDS:
+            with self.subTest(document="DOC%d" % n):
+                with open(os.path.join(sources, "DOC%d.fodt" % n), encoding="utf-8") as f:
+                    self.assertEqual(f.read(), law_cards.render(n),
+                                     "DOC%d.fodt is not what cards/doc%d.md gives: run "
+                                     "scripts/build-documents" % (n, n))
+
+
 if __name__ == "__main__":
     if len(sys.argv) > 1:
-        DocumentFiles.folder = sys.argv.pop(1)
+        DocumentFiles.folder = ReferenceCards.folder = sys.argv.pop(1)
     unittest.main()

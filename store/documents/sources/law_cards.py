@@ -1,74 +1,147 @@
 #!/usr/bin/python3
 """Writes the reference cards DOC11.fodt ... DOC27.fodt (laws, standards and
-ministry orders for a pre-school organisation) from one shared template.
+ministry orders for a pre-school organisation) from their text files.
 
-Each card's text is a module of its own, cards/docNN.py, defining CARD; the
-texts several cards share are in cards/common.py. The .fodt files are kept in
-the repository; running this script overwrites them with what the cards say.
+Each card is cards/docNN.md: Markdown with pipe tables and definition lists,
+read with python3-markdown. A header of "Key: value" lines (a value may go on
+over lines indented by four spaces) gives what the page head needs:
 
-    /usr/bin/python3 law_cards.py            write the 17 .fodt files next to this script
-    /usr/bin/python3 law_cards.py --doc      also convert them to Word 97-2003 (.doc) into
-                                             store/documents and set the Word language id
-                                             to Russian (LibreOffice always writes English
-                                             US, 0x0409, into the FIB); needs olefile
-    /usr/bin/python3 law_cards.py [--doc] 19 20   the same for the cards named only
+    Card: 16                       the card's number, as in the file name
+    Caption: ЗРК О языках вРК      the button text, repeated in the page footer
+    Kind, Title, Requisites        the kind of act, its title, its date, number and registration
+    Checked: 12 декабря 2026 года  the date the sources were read, printed under them
+    Notice: ...                    optional: shown highlighted at the top
 
-A card (dict) has: n, caption (the button text), kind, title, requisites,
-optionally notice (shown highlighted at the top: the act was replaced or could
-not be identified), facts [(label, value)], body (elements below), sources
-[(what, register id or address)] and checked (the date the card was checked).
-Body elements:
-    ("h", heading) ("p", text) ("ul", [items]) ("check", [(what, where)])
-    ("table", [header cells], [[cells], ...]) or with [relative column widths]
-Text markup: **bold** inside any string.
+The card follows: "## Основные сведения" with the facts as a definition list
+(label, then ":   value"; the status as "Статус" — "по данным <source> на <date
+seen>"), then headings, paragraphs, "- " lists, **bold** and pipe tables, then
+the closing block "## Что сверить перед применением" (everything not confirmed,
+once, and where to confirm it; nowhere else does a card hedge), and last
+"## Источники" with a two-column table. The dashes of a table's separator line
+give the relative widths of its columns.
+
+Everything else is done here, alike for every card: the page layout of
+law_card_template.fodt, the standing note and closing lines, and Russian
+typography (no-break spaces that keep a date, a number and its unit, «№ 16»
+and «ст. 21» whole and a dash off the start of a line). The .fodt files are
+kept in the repository; scripts/build-documents runs this script and converts
+them to Word.
+
+    /usr/bin/python3 law_cards.py           write the 17 .fodt files next to this script
+    /usr/bin/python3 law_cards.py 19 20     the same for the cards named only
 """
 
-import importlib
 import os
 import re
-import struct
-import subprocess
 import sys
-import tempfile
+import xml.etree.ElementTree as ET
 from xml.sax.saxutils import escape
 
+import markdown
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT_DOC = os.path.dirname(HERE)
 CARD_NUMBERS = range(11, 28)
 TEXT_WIDTH_CM = 17.0
+TEMPLATE_PATH = os.path.join(HERE, "law_card_template.fodt")
 
-sys.path.insert(0, HERE)
-from cards.common import NB, NOTE_TEXT, NOTE_TITLE, RELATED  # noqa: E402
+NB = "\u00a0"
+FACTS = "Основные сведения"
+SOURCES = "Источники"
+RELATED = "Связанные документы справочника"
+NOTE_TITLE = "Справочное изложение, а не официальный текст"
+NOTE_TEXT = (
+    "Карточка своими словами излагает главное из акта для руководителя и бухгалтера. "
+    "Она не заменяет официальный текст: действующая редакция — в Эталонном контрольном "
+    "банке нормативных правовых актов Республики Казахстан и в ИПС «Әділет» (adilet.zan.kz).")
+
+# --- typography ----------------------------------------------------------------------
+
+MONTHS = "января|февраля|марта|апреля|мая|июня|июля|августа|сентября|октября|ноября|декабря"
+# Words and abbreviations that introduce a number: «ст. 21», «пункт 5», «глава 3».
+REFERENCE = (r"ст|стст|п|пп|подп|ч|гл|разд|прил|стр|рис|табл|"
+             r"[Сс]тать[яиеюйё]\w*|[Сс]татей|[Пп]одпункт\w*|[Пп]ункт\w*|[Гг]лав\w*|[Чч]аст\w*|"
+             r"[Пп]риложени\w*|[Рр]аздел\w*|[Пп]араграф\w*|[Тт]аблиц\w*")
+# (pattern, replacement): where a line must not break, the space becomes a no-break one.
+TYPOGRAPHY = [(re.compile(p), r) for p, r in [
+    (r"(?<=\d) (?=[а-яё%°])", NB),                     # 15 дней, 2022 года, 21 декабря, 10 %
+    (r"(?<=\d) (?=\d{3}\b)", NB),                      # 1 000 тенге
+    (r"\b(%s) (?=\d)" % MONTHS, r"\1" + NB),            # декабря 2026
+    (r"([№§]) ", r"\1" + NB),                           # № 16
+    (r"(?<=\d) (?=№)", NB),                             # 05.07.2024 № 115
+    (r"\b([А-ЯЁ]{2,}) (?=\d)", r"\1" + NB),             # ТС 021/2011
+    (r"\b([А-ЯЁ]{2,}) (?=[А-ЯЁ]{2,}\u00a0\d)", r"\1" + NB),  # ТР ТС 021/2011
+    (r"\b(%s)(\.?) (?=\d)" % REFERENCE, r"\1\2" + NB),  # ст. 21, пункт 5
+    (r" (?=[—–] )", NB),                                # a dash never starts a line
+    (r"(?<![^\s(«„])([вксоуиаВКСОУИА]) ", r"\1" + NB),  # one-letter words stay with the next
+]]
 
 
-def load_cards(numbers=CARD_NUMBERS):
-    cards = []
-    for n in numbers:
-        card = importlib.import_module("cards.doc%d" % n).CARD
-        if card["n"] != n:
-            raise ValueError("cards/doc%d.py holds card %d" % (n, card["n"]))
-        cards.append(card)
-    return cards
+def typeset(text):
+    text = re.sub(r"[ \t\r\n]+", " ", text)
+    for pattern, replacement in TYPOGRAPHY:
+        text = pattern.sub(replacement, text)
+    return text
 
 
-BOLD = re.compile(r"\*\*(.+?)\*\*")
+# --- reading a card ------------------------------------------------------------------
+
+HEADER_KEYS = {"card", "caption", "kind", "title", "requisites", "checked", "notice"}
+SEPARATOR = re.compile(r"^\|?(\s*:?-+:?\s*\|)+\s*:?-*:?\s*$")
+NUMBERED = re.compile(r"^\s*\d+\.\s")  # numbered lists are not used
+BOLD = re.compile(r"\*\*(.+?)\*\*")  # in the header, which Markdown does not read
+STRONG_ON, STRONG_OFF = "\x01", "\x02"
 
 
-# A date or a number stays whole on its line: "21 декабря 2020 года", "№ 16", "15 дней".
-KEEP_TOGETHER = re.compile(r"(?<=\d) (?=[а-яё%])|(?<=№) ")
+def card_path(n):
+    return os.path.join(HERE, "cards", "doc%d.md" % n)
 
+
+def read_card(n):
+    """The card's header (dict) and its body as a list of HTML elements."""
+    with open(card_path(n), encoding="utf-8") as f:
+        source = f.read()
+    md = markdown.Markdown(extensions=["meta", "tables", "def_list"])
+    html = md.convert(source)
+    where = "cards/doc%d.md" % n
+    for number, line in enumerate(source.splitlines(), 1):
+        if NUMBERED.match(line):
+            raise ValueError("%s:%d: Markdown reads a line that starts with a number and a full "
+                             "stop as a numbered list; rewrap the line" % (where, number))
+    header = {k: BOLD.sub(STRONG_ON + r"\1" + STRONG_OFF, " ".join(v))
+              for k, v in md.Meta.items()}
+    missing = HEADER_KEYS - {"notice"} - set(header)
+    if missing or set(header) - HEADER_KEYS:
+        raise ValueError("%s: header keys missing %s or unknown %s"
+                         % (where, sorted(missing), sorted(set(header) - HEADER_KEYS)))
+    if header["card"] != str(n):
+        raise ValueError("%s holds card %s" % (where, header["card"]))
+    body = list(ET.fromstring("<body>%s</body>" % html))
+    widths = [[len(c.strip().strip(":")) for c in line.strip().strip("|").split("|")]
+              for line in source.splitlines() if SEPARATOR.match(line)]
+    return header, body, widths
+
+
+def plain(element):
+    """The text of an element with its <strong> parts marked, other markup refused."""
+    out = [element.text or ""]
+    for child in element:
+        if child.tag == "strong" and len(child) == 0:
+            out.append(STRONG_ON + (child.text or "") + STRONG_OFF)
+        elif child.tag == "p":  # a list item or definition split by a blank line
+            out.append(" " + plain(child))
+        else:
+            raise ValueError("unexpected <%s> in %r" % (child.tag, element.text))
+        out.append(child.tail or "")
+    return "".join(out).strip()
+
+
+# --- writing OpenDocument --------------------------------------------------------------
 
 def inline(text):
-    """Escapes text, keeps dates and numbers whole and turns **bold** into a span."""
-    text = KEEP_TOGETHER.sub(NB, text)
-    out = []
-    pos = 0
-    for m in BOLD.finditer(text):
-        out.append(escape(text[pos:m.start()]))
-        out.append('<text:span text:style-name="Strong">%s</text:span>' % escape(m.group(1)))
-        pos = m.end()
-    out.append(escape(text[pos:]))
-    return "".join(out)
+    """Typesets and escapes text and turns the marked bold parts into spans."""
+    return (escape(typeset(text))
+            .replace(STRONG_ON, '<text:span text:style-name="Strong">')
+            .replace(STRONG_OFF, "</text:span>"))
 
 
 def para(style, text):
@@ -80,68 +153,63 @@ def cell(style, content):
             '</table:table-cell>' % (style, content))
 
 
-def bullet_list(items):
-    rows = "".join(
-        '<text:list-item>%s</text:list-item>' % para("List_Item", it) for it in items)
-    return '<text:list text:style-name="Bullets">%s</text:list>' % rows
+def bullet_list(ul):
+    items = "".join('<text:list-item>%s</text:list-item>' % para("List_Item", plain(li))
+                    for li in ul)
+    return '<text:list text:style-name="Bullets">%s</text:list>' % items
 
 
-def facts_table(facts):
+def facts_table(dl):
+    labels = [plain(e) for e in dl if e.tag == "dt"]
+    values = [plain(e) for e in dl if e.tag == "dd"]
+    if len(labels) != len(values) or len(labels) + len(values) != len(dl):
+        raise ValueError("every fact needs one label and one value")
     rows = "".join(
-        '<table:table-row>%s%s</table:table-row>'
+        '<table:table-row table:style-name="Row">%s%s</table:table-row>'
         % (cell("Facts.Label", para("Table_Label", label)),
-           cell("Facts.Value", para("Table_Text", value))) for label, value in facts)
-    return (
-        '<table:table table:name="Сведения" table:style-name="Facts">'
-        '<table:table-column table:style-name="Facts.A"/>'
-        '<table:table-column table:style-name="Facts.B"/>' + rows + '</table:table>')
+           cell("Facts.Value", para("Table_Text", value)))
+        for label, value in zip(labels, values))
+    return ('<table:table table:name="Сведения" table:style-name="Facts">'
+            '<table:table-column table:style-name="Facts.A"/>'
+            '<table:table-column table:style-name="Facts.B"/>' + rows + '</table:table>')
 
 
-def check_table(rows, name, heads=("Что проверить", "Где и как")):
-    head = ('<table:table-header-rows><table:table-row>%s%s</table:table-row>'
-            '</table:table-header-rows>'
-            % tuple(cell("Check.Head", para("Table_Head", h)) for h in heads))
-    body = "".join(
-        '<table:table-row>%s%s</table:table-row>'
-        % (cell("Check.Cell", para("Table_Text", a)), cell("Check.Cell", para("Table_Text", b)))
-        for a, b in rows)
-    return (
-        '<table:table table:name="%s" table:style-name="Check">'
-        '<table:table-column table:style-name="Check.A"/>'
-        '<table:table-column table:style-name="Check.B"/>' % name
-        + head + body + '</table:table>')
-
-
-class Grids:
+class Tables:
     """Tables of any number of columns; each gets its own column styles."""
 
-    def __init__(self):
+    def __init__(self, widths):
+        self.widths = iter(widths)
         self.styles = []
         self.count = 0
 
-    def table(self, card, heads, rows, widths=None):
+    def table(self, element, style="Grid", foot=""):
+        """A table; foot, if given, is a last row of one cell across all columns."""
         self.count += 1
-        name = "Grid%d" % self.count
-        widths = widths or [1] * len(heads)
-        if len(widths) != len(heads) or any(len(r) != len(heads) for r in rows):
-            raise ValueError("card %d: a table's rows and widths must have %d cells"
-                             % (card["n"], len(heads)))
+        name = "Table%d" % self.count
+        rows = [[plain(c) for c in tr] for tr in element.iter("tr")]
+        widths = next(self.widths)
+        if any(len(r) != len(widths) for r in rows):
+            raise ValueError("table %d: every row must have %d cells" % (self.count, len(widths)))
         columns = []
         for i, w in enumerate(widths):
-            style = "%s.C%d" % (name, i + 1)
-            cm = TEXT_WIDTH_CM * w / sum(widths)
+            column = "%s.C%d" % (name, i + 1)
             self.styles.append(
                 '<style:style style:name="%s" style:family="table-column">'
                 '<style:table-column-properties style:column-width="%.2fcm"/></style:style>'
-                % (style, cm))
-            columns.append('<table:table-column table:style-name="%s"/>' % style)
-        head = ('<table:table-header-rows><table:table-row>%s</table:table-row>'
+                % (column, TEXT_WIDTH_CM * w / sum(widths)))
+            columns.append('<table:table-column table:style-name="%s"/>' % column)
+        head = ('<table:table-header-rows><table:table-row table:style-name="Row">%s</table:table-row>'
                 '</table:table-header-rows>'
-                % "".join(cell("Check.Head", para("Table_Head", h)) for h in heads))
+                % "".join(cell("Check.Head", para("Table_Head", c)) for c in rows[0]))
         body = "".join(
-            '<table:table-row>%s</table:table-row>'
-            % "".join(cell("Check.Cell", para("Table_Text", str(c))) for c in r) for r in rows)
-        return ('<table:table table:name="%s" table:style-name="Grid">' % name
+            '<table:table-row table:style-name="Row">%s</table:table-row>'
+            % "".join(cell("Check.Cell", para("Table_Text", c)) for c in r) for r in rows[1:])
+        if foot:
+            body += ('<table:table-row table:style-name="Row"><table:table-cell table:style-name='
+                     '"Sources.Foot" table:number-columns-spanned="%d" office:value-type="string">'
+                     '%s</table:table-cell>%s</table:table-row>'
+                     % (len(widths), foot, "<table:covered-table-cell/>" * (len(widths) - 1)))
+        return ('<table:table table:name="%s" table:style-name="%s">' % (name, style)
                 + "".join(columns) + head + body + '</table:table>')
 
 
@@ -149,112 +217,75 @@ def boxed(name, style, title, text):
     return (
         '<table:table table:name="%s" table:style-name="%s">'
         '<table:table-column table:style-name="Note.A"/>'
-        '<table:table-row>%s</table:table-row></table:table>'
+        '<table:table-row table:style-name="Row">%s</table:table-row></table:table>'
         % (name, style, cell(style + ".Cell", para("Note_Title", title) + para("Note_Text", text))))
 
 
-def render_body(card, grids):
+def render_body(header, body, tables):
     parts = [
         para("Overline", "Справочник «Орвинта» · НПА для дошкольной организации"),
-        para("Doc_Kind", card["kind"]),
-        para("Doc_Title", card["title"]),
-        para("Doc_Requisites", card["requisites"]),
+        para("Doc_Kind", header["kind"]),
+        para("Doc_Title", header["title"]),
+        para("Doc_Requisites", header["requisites"]),
     ]
-    if card.get("notice"):
-        parts.append(boxed("Внимание", "Notice", "Обратите внимание", card["notice"]))
-    parts += [
-        boxed("Примечание", "Note", NOTE_TITLE, NOTE_TEXT),
-        para("Heading_20_2", "Основные сведения"),
-        facts_table(card["facts"]),
-    ]
-    checks = 0
-    for element in card["body"]:
-        kind, value = element[0], element[1]
-        if kind == "h":
-            parts.append(para("Heading_20_2", value))
-            if value == RELATED:
+    if header.get("notice"):
+        parts.append(boxed("Внимание", "Notice", "Обратите внимание", header["notice"]))
+    parts.append(boxed("Примечание", "Note", NOTE_TITLE, NOTE_TEXT))
+    headings = []
+    for element in body:
+        if element.tag == "h2":
+            headings.append(plain(element))
+            parts.append(para("Heading_20_2", headings[-1]))
+            if headings[-1] == RELATED:
                 parts.append(para("Hint", "Названия даны так, как они написаны на кнопках "
                                           "программы (вкладки «Орвинта» и «НПА для ДО»)."))
-        elif kind == "p":
-            parts.append(para("Text_20_body", value))
-        elif kind == "ul":
-            parts.append(bullet_list(value))
-        elif kind == "check":
-            checks += 1
-            parts.append(check_table(value, "Проверка%d" % checks))
-        elif kind == "table":
-            parts.append(grids.table(card, value, element[2], *element[3:]))
+        elif element.tag == "dl":
+            parts.append(facts_table(element))
+        elif element.tag == "p":
+            parts.append(para("Text_20_body", plain(element)))
+        elif element.tag == "ul":
+            parts.append(bullet_list(element))
+        elif element.tag == "table" and headings[-1] == SOURCES:
+            # The sources and the date checked end the card as one table that does not break
+            # and keeps with the closing line, so that the last page never holds a line or two.
+            foot = para("Hint", "Сведения сверены с перечисленными источниками %s. Где "
+                                "источник — не официальный текст, это указано в карточке."
+                                % header["checked"])
+            parts.append(tables.table(element, "Sources", foot))
+        elif element.tag == "table":
+            parts.append(tables.table(element))
         else:
-            raise ValueError("unknown element %r in card %d" % (kind, card["n"]))
-    if card.get("sources"):
-        parts.append(para("Heading_20_2", "Источники"))
-        parts.append(check_table(card["sources"], "Источники", ("Документ", "Где найти")))
-        parts.append(para("Hint", "Сведения сверены с перечисленными источниками %s. Где "
-                                  "источник — не официальный текст, это указано в карточке."
-                                  % card["checked"]))
+            raise ValueError("unexpected <%s>" % element.tag)
+    if not headings or headings[0] != FACTS or headings[-1] != SOURCES:
+        raise ValueError("a card opens with «%s» and ends with «%s»" % (FACTS, SOURCES))
     parts.append(para("End_Note", "Карточка справочника «Орвинта». Сверяйте сведения с "
                                   "официальным текстом акта в ИПС «Әділет»."))
     return "\n".join(parts)
 
 
-TEMPLATE_PATH = os.path.join(HERE, "law_card_template.fodt")
-
-
-def render(card):
+def render(n):
+    header, body, widths = read_card(n)
+    tables = Tables(widths)
+    try:
+        text = render_body(header, body, tables)
+    except ValueError as e:
+        raise ValueError("cards/doc%d.md: %s" % (n, e)) from None
     with open(TEMPLATE_PATH, encoding="utf-8") as f:
         template = f.read()
-    grids = Grids()
-    body = render_body(card, grids)
     return (template
-            .replace("@TITLE@", escape(card["title"]))
-            .replace("@SUBJECT@", escape(card["kind"]))
-            .replace("@CAPTION@", escape(card.get("short", card["caption"])))
-            .replace("@TABLE_STYLES@", "\n".join(grids.styles))
-            .replace("@BODY@", body))
-
-
-# --- Word conversion ----------------------------------------------------------------
-
-LID_RUSSIAN = 0x0419
-
-
-def set_word_language(path):
-    """Sets lid and lidFE of the Word FIB to Russian, in place (same stream size)."""
-    import olefile
-    ole = olefile.OleFileIO(path, write_mode=True)
-    data = bytearray(ole.openstream("WordDocument").read())
-    if struct.unpack_from("<H", data, 0)[0] != 0xA5EC:
-        raise RuntimeError("%s: not a Word FIB" % path)
-    struct.pack_into("<H", data, 6, LID_RUSSIAN)      # FibBase.lid
-    struct.pack_into("<H", data, 0x22 + 13 * 2, LID_RUSSIAN)  # FibRgW97.lidFE
-    ole.write_stream("WordDocument", bytes(data))
-    ole.close()
-
-
-def convert(paths):
-    with tempfile.TemporaryDirectory() as profile:
-        subprocess.run(
-            ["soffice", "-env:UserInstallation=file://" + profile, "--headless",
-             "--infilter=OpenDocument Text Flat XML",
-             "--convert-to", "doc:MS Word 97", "--outdir", OUT_DOC] + paths,
-            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for p in paths:
-        doc = os.path.join(OUT_DOC, os.path.splitext(os.path.basename(p))[0] + ".doc")
-        set_word_language(doc)
+            .replace("@TITLE@", escape(header["title"]))
+            .replace("@SUBJECT@", escape(header["kind"]))
+            .replace("@CAPTION@", escape(header["caption"]))
+            .replace("@TABLE_STYLES@", "\n".join(tables.styles))
+            .replace("@BODY@", text))
 
 
 def main(argv):
-    to_doc = "--doc" in argv
-    chosen = [int(a) for a in argv if a != "--doc"] or list(CARD_NUMBERS)
-    written = []
-    for card in load_cards(chosen):
-        path = os.path.join(HERE, "DOC%d.fodt" % card["n"])
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(render(card))
-        written.append(path)
-    if to_doc:
-        convert(written)
-    print("%d cards written%s" % (len(written), " and converted" if to_doc else ""))
+    chosen = [int(a) for a in argv] or list(CARD_NUMBERS)
+    for n in chosen:
+        with open(os.path.join(HERE, "DOC%d.fodt" % n), "w", encoding="utf-8") as f:
+            f.write(render(n))
+    print("%d cards written" % len(chosen))
 
 
 if __name__ == "__main__":

@@ -1,1 +1,0 @@
-"""One module per reference card: docNN.py defines CARD."""
