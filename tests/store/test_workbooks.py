@@ -125,12 +125,18 @@ RELATIONS = {
         ("diff", "C61:D61", "C62:D62", "C63:D63"),
     ],
     "DOC10": [
-        ("sum", "C10:F19", "C20:F20"),
-        ("diff", "E10:E20", "C10:C20", "G10:G20"),
-        ("ratio", "E10:E20", "C10:C20", "H10:H20"),
-        ("diff", "E24:E26", "C24:C26", "G24:G26"),
-        ("ratio", "E24", "C24", "H24"),
+        ("sum", "C11:F20", "C21:F21"),  # cost items and their shares, both periods
+        ("ratio", "C11:C20", "C21", "D11:D20", {"full": "C11:C20"}),  # shares: complete periods
+        ("ratio", "E11:E20", "E21", "F11:F20", {"full": "E11:E20"}),
+        ("diff", "E11:E20", "C11:C20", "G11:G20"),  # item by item
+        ("ratio", "E11:E20", "C11:C20", "H11:H20"),
+        ("ratio", "G11:G20", "C21", "J11:J20", {"full": "C11:C20 E11:E20"}),  # contributions
+        ("diff", "E21", "C21", "G21", {"full": "C11:C20 E11:E20"}),  # totals
+        ("ratio", "E21", "C21", "H21", {"full": "C11:C20 E11:E20"}),
+        ("ratio", "G21", "C21", "J21", {"full": "C11:C20 E11:E20"}),
+        ("diff", "E26:E28", "C26:C28", "G26:G28"),  # children, months, per child a month
         ("ratio", "E26", "C26", "H26"),
+        ("ratio", "E28", "C28", "H28"),
     ],
 }
 
@@ -139,7 +145,8 @@ RELATIONS = {
 #             over the columns of the total; a row inserted in a block must be counted in it.
 #   "follow"  cells computed from the blocks' totals, in other sections, that must follow a row
 #             inserted in a block.
-#   "whole"   the cells that show head counts: whole numbers, shown without decimals.
+#   "whole"   the cells that show counts (children, child-days, months): whole numbers, shown
+#             without decimals.
 #   "tables"  the rows of each printed table, "first:last"; no page break may split one.
 RULES = {
     "DOC1": {
@@ -149,10 +156,10 @@ RULES = {
         "tables": ["7:20", "22:35", "37:49", "51:60"],
     },
     "DOC10": {
-        "blocks": [("C10:F19", "C20:F20")],
-        "follow": ["G20", "H20", "C26", "E26", "G26"],
-        "whole": ["C24:G24"],
-        "tables": ["7:20", "22:26", "28:32"],
+        "blocks": [("C11:F20", "C21:F21")],
+        "follow": ["G21", "H21", "J21", "C28", "E28", "G28"],
+        "whole": ["C26:G27"],
+        "tables": ["7:22", "24:28", "30:34"],
     },
 }
 
