@@ -647,9 +647,10 @@ class Workbooks(unittest.TestCase):
         faults = []
         for k, c in enumerate(columns):
             cell = after.cell((c, row))
-            if row > rows[0] and (cell.CellProtection.IsLocked
-                                  or cell.CellBackColor != INPUT_COLOUR):
-                faults.append("the inserted %s is not an input" % name_of((c, row)))
+            if row > rows[0]:  # below an item it is an item too; below the heading, a heading
+                if cell.CellBackColor != INPUT_COLOUR:
+                    faults.append("the inserted %s is not coloured as an input" % name_of((c, row)))
+                faults += input_faults(cell, "the inserted " + name_of((c, row)), whole=False)
             cell.setValue(1000.0 * (k + 1))  # unequal, so that every change moves
         after.recalculate()
         faults += ["error values in " + e for e in after.errors()]
