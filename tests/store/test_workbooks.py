@@ -15,6 +15,21 @@ row left empty in turn, and random subsets from a fixed seed. After each recalcu
   when none of them is filled in; a figure for a whole period lies between those of its parts;
   a change is shown only when both of its figures are, and equals the difference of the
   figures as they are displayed; a growth rate is shown only when both figures are.
+
+Beyond its relations, every workbook is held to the rules in RULES below:
+
+- protection: every sheet with formulas is protected without a password, and rows may be
+  inserted and deleted; every formula cell is locked; every number input is unlocked, coloured
+  and validated (a non-negative number, a whole one for head counts) with a Russian message;
+  no cell is unlocked unless it is coloured as an input;
+- a row inserted in a cost block (above its first item, among its items, right above its
+  total) is counted in the total, and what is computed from the total follows it;
+- the print: rendered to PDF, no page carries guidance meant for the one filling in (which is
+  still there on screen), every page carries the title, and no table is split by a page break;
+- the charts plot what they are for and lie within the print range.
+
+CASES below fill each workbook as an accountant would (a quarter, a year, a period only partly
+filled in, costs that fall or stand still, ties) and name what given cells must show.
 """
 import contextlib
 import ctypes
@@ -49,25 +64,47 @@ RESTART = 81  # soffice's exit status when it asks to be started again
 #   ("mean", parts, total)    the same orientation; total lies between the filled parts.
 #   ("diff", a, b, result)    cell by cell: result = a - b as displayed; blank unless both are.
 #   ("ratio", a, b, result)   cell by cell: result = a / b; blank unless both are (b not 0).
+#                             A single cell b divides every cell of a (shares of a total).
 #   ("relative", a, b, result)  the same for result = (a - b) / b.
+# "Blank" is any cell that shows no number: empty, or a text that says why.
+# A relation may end with a condition on the inputs, without which its result stays blank:
+#   {"full": ref}   every cell of ref is filled in (a period holding all its items);
+#   {"each": ref}   each column of ref is either filled in completely or not at all, and one
+#                   is (a year whose quarters so far are complete).
 RELATIONS = {
     "DOC1": [
         ("sum", "C9:F18", "C19:F19"),  # cost items, quarter by quarter
         ("sum", "C9:F19", "G9:G19"),  # the year is its quarters
-        ("sum", "H9:I18", "H19:I19"),  # shares make 100 %; monthly averages add up
-        ("diff", "D9:D19", "C9:C19", "C24:C34"),
-        ("diff", "E9:E19", "D9:D19", "E24:E34"),
-        ("diff", "F9:F19", "E9:E19", "G24:G34"),
-        ("diff", "F9:F19", "C9:C19", "I24:I34"),
-        ("ratio", "D9:D19", "C9:C19", "D24:D34"),
-        ("ratio", "E9:E19", "D9:D19", "F24:F34"),
-        ("ratio", "F9:F19", "E9:E19", "H24:H34"),
-        ("ratio", "F9:F19", "C9:C19", "J24:J34"),
-        ("sum", "C38:G47", "C48:G48"),  # shares of each quarter make 100 %
-        ("mean", "C52:F52", "G52:G52"),  # children
-        ("sum", "C53:F55", "G53:G55"),  # child-days, costs, months with figures
-        ("mean", "C56:F58", "G56:G58"),  # per child a month, per child-day, food per child-day
-        ("ratio", "D56:F56", "C56:E56", "D59:F59"),
+        ("ratio", "G9:G18", "G19", "H9:H18", {"each": "C9:F18"}),  # shares of the year
+        ("sum", "H9:H18", "H19"),
+        ("diff", "D9:D18", "C9:C18", "C25:C34"),  # item by item, quarter to quarter
+        ("diff", "E9:E18", "D9:D18", "E25:E34"),
+        ("diff", "F9:F18", "E9:E18", "G25:G34"),
+        ("diff", "F9:F18", "C9:C18", "I25:I34"),
+        ("ratio", "D9:D18", "C9:C18", "D25:D34"),
+        ("ratio", "E9:E18", "D9:D18", "F25:F34"),
+        ("ratio", "F9:F18", "E9:E18", "H25:H34"),
+        ("ratio", "F9:F18", "C9:C18", "J25:J34"),
+        ("diff", "D19", "C19", "C35", {"full": "C9:D18"}),  # totals: complete quarters only
+        ("diff", "E19", "D19", "E35", {"full": "D9:E18"}),
+        ("diff", "F19", "E19", "G35", {"full": "E9:F18"}),
+        ("diff", "F19", "C19", "I35", {"full": "C9:C18 F9:F18"}),
+        ("ratio", "D19", "C19", "D35", {"full": "C9:D18"}),
+        ("ratio", "E19", "D19", "F35", {"full": "D9:E18"}),
+        ("ratio", "F19", "E19", "H35", {"full": "E9:F18"}),
+        ("ratio", "F19", "C19", "J35", {"full": "C9:C18 F9:F18"}),
+        ("ratio", "C9:C18", "C19", "C39:C48", {"full": "C9:C18"}),  # shares of each quarter
+        ("ratio", "D9:D18", "D19", "D39:D48", {"full": "D9:D18"}),
+        ("ratio", "E9:E18", "E19", "E39:E48", {"full": "E9:E18"}),
+        ("ratio", "F9:F18", "F19", "F39:F48", {"full": "F9:F18"}),
+        ("ratio", "G9:G18", "G19", "G39:G48", {"each": "C9:F18"}),
+        ("sum", "C39:G48", "C49:G49"),
+        ("mean", "C53:F53", "G53"),  # children
+        ("sum", "C54:F54", "G54"),  # child-days
+        ("sum", "C19:G19", "C55:G55"),  # costs
+        ("sum", "C56:F56", "G56"),  # months of complete quarters
+        ("mean", "C57:F59", "G57:G59"),  # per child a month, per child-day, food per child-day
+        ("ratio", "D57:F57", "C57:E57", "D60:F60"),
     ],
     "DOC2": [
         ("diff", "D9:D11", "C9:C11", "E9:E11"),  # children, months, child-days
@@ -92,14 +129,106 @@ RELATIONS = {
         ("diff", "C61:D61", "C62:D62", "C63:D63"),
     ],
     "DOC10": [
-        ("sum", "C10:F19", "C20:F20"),
-        ("diff", "E10:E20", "C10:C20", "G10:G20"),
-        ("ratio", "E10:E20", "C10:C20", "H10:H20"),
-        ("diff", "E24:E26", "C24:C26", "G24:G26"),
-        ("ratio", "E24", "C24", "H24"),
+        ("sum", "C11:F20", "C21:F21"),  # cost items and their shares, both periods
+        ("ratio", "C11:C20", "C21", "D11:D20", {"full": "C11:C20"}),  # shares: complete periods
+        ("ratio", "E11:E20", "E21", "F11:F20", {"full": "E11:E20"}),
+        ("diff", "E11:E20", "C11:C20", "G11:G20"),  # item by item
+        ("ratio", "E11:E20", "C11:C20", "H11:H20"),
+        ("ratio", "G11:G20", "C21", "J11:J20", {"full": "C11:C20 E11:E20"}),  # contributions
+        ("diff", "E21", "C21", "G21", {"full": "C11:C20 E11:E20"}),  # totals
+        ("ratio", "E21", "C21", "H21", {"full": "C11:C20 E11:E20"}),
+        ("ratio", "G21", "C21", "J21", {"full": "C11:C20 E11:E20"}),
+        ("diff", "E26:E28", "C26:C28", "G26:G28"),  # children, months, per child a month
         ("ratio", "E26", "C26", "H26"),
+        ("ratio", "E28", "C28", "H28"),
     ],
 }
+
+# What each workbook must hold besides its relations:
+#   "blocks"  its cost blocks, as (items, total): the rows of the cost items and the total row,
+#             over the columns of the total; a row inserted in a block must be counted in it.
+#   "follow"  cells computed from the blocks' totals, in other sections, that must follow a row
+#             inserted in a block.
+#   "whole"   the cells that show counts (children, child-days, months): whole numbers, shown
+#             without decimals.
+#   "tables"  the rows of each printed table, "first:last"; no page break may split one.
+#   "charts"  for each chart, the ranges it must plot; it lies within the print range.
+RULES = {
+    "DOC1": {
+        "blocks": [("C9:F18", "C19:F19")],
+        "follow": ["G19", "C35", "I35", "C55", "G55", "C57", "G58"],
+        "whole": ["C53:G54"],
+        "tables": ["7:20", "22:35", "37:49", "51:60"],
+        "charts": [["C8:F8", "C19:F19", "C9:F9", "C11:F11"]],  # the quarters: total, main items
+    },
+    "DOC10": {
+        "blocks": [("C11:F20", "C21:F21")],
+        "follow": ["G21", "H21", "J21", "C28", "E28", "G28"],
+        "whole": ["C26:G27"],
+        "tables": ["7:22", "24:28", "30:34"],
+        "charts": [["B11:B20", "D11:D20", "F11:F20"]],  # the items' shares in both periods
+    },
+}
+
+# Filled-in cases and what they must show, keyed by workbook: (name, inputs, expected).
+#   inputs    {ref: a number for each of its cells, or a list of numbers}; every other input is
+#             left empty. None: the workbook's own example figures.
+#   expected  {ref: what each of its cells shows}: NUMBER, a number near the one given, the very
+#             text given ("" for blank), or None for no number (blank, or a text saying why).
+NUMBER = "a number"
+Q1 = [8100000, 1009800, 4464000, 780000, 1500000, 150000, 240000, 180000, 65000, 210000]
+PREVIOUS = [30240000, 3326400, 15960000, 2310000, 6000000, 540000, 1520000, 560000, 205000, 790000]
+NONE_GREW = {"C32": "доли статей не выросли", "C33": "доли статей не снизились",
+             "C34": "затраты не выросли ни по одной статье", "G32:G34": ""}
+CASES = {
+    "DOC1": [
+        ("the first quarter only", {"C9:C18": Q1, "C53": 60, "C54": 3420},
+         {"C20": "все", "D20:F20": "", "G20": "все", "H9:H18": NUMBER, "I19": sum(Q1) / 3,
+          "C35:J35": None, "C39:C48": NUMBER, "G39:G48": NUMBER, "C56": 3,
+          "C57": sum(Q1) / 60 / 3, "G57": sum(Q1) / 60 / 3, "C58": sum(Q1) / 3420}),
+        ("a second quarter holding 2 of its 10 items", {"C9:C18": Q1, "D9:D10": [8250000, 1032600],
+                                                        "C53:D53": 60, "C54:D54": 3400},
+         {"D20": "2 из 10", "G20": "не все", "C25:D26": NUMBER, "C35:D35": None,
+          "D39:D48": None, "G39:G48": None, "H9:H18": None, "I19": None, "D56:D58": None,
+          "D60": None, "C39": NUMBER, "C57": NUMBER, "G57": sum(Q1) / 60 / 3}),
+        ("a full year", None,
+         {"C20:G20": "все", "C35:J35": NUMBER, "I19": NUMBER, "C39:G49": NUMBER, "G57": NUMBER}),
+        ("a year with one item of the fourth quarter empty",
+         {"C9:E18": 100000, "F9:F17": 100000, "C53:F53": 60, "C54:F54": 3000},
+         {"F20": "9 из 10", "C35:F35": NUMBER, "G35:J35": None, "F39:F48": None,
+          "H39:H48": None, "G20": "не все", "F57": None}),
+    ],
+    "DOC10": [
+        ("the example", None,
+         {"C22": "все", "E22": "все", "C31": "Оплата труда",
+          "C32": "Налоги и отчисления с оплаты труда", "C33": "Аренда помещения",
+          "C34": "Оплата труда", "G34": NUMBER}),
+        ("every cost down by 10 %", {"C11:C20": PREVIOUS, "E11:E20": [v * 0.9 for v in PREVIOUS]},
+         dict(NONE_GREW, C31="Оплата труда", H21=0.9)),
+        ("no change at all", {"C11:C20": PREVIOUS, "E11:E20": PREVIOUS},
+         dict(NONE_GREW, C31="Оплата труда", G21=0)),
+        ("two items tied", {"C11:C20": [100, 100, 200] + [0] * 7, "E11:E20": [150, 150, 200] + [0] * 7},
+         {"C31": "Питание", "C32": "Оплата труда (и ещё 1)", "G32": 5.0, "C33": "Питание",
+          "C34": "Оплата труда (и ещё 1)", "G34": 0.125}),
+        ("a single item", {"C11:C20": [1000000] + [0] * 9, "E11:E20": [1200000] + [0] * 9},
+         {"C31": "Оплата труда", "C32": "доли статей не выросли", "C33": "доли статей не снизились",
+          "C34": "Оплата труда", "G34": 0.2}),
+        ("the previous period only", {"C11:C20": PREVIOUS, "C26": 57, "C27": 12},
+         {"C22": "все", "E22": "", "D11:D20": NUMBER, "C28": NUMBER, "F11:J21": None,
+          "E28:H28": None, "C31:C34": "", "G31:G34": ""}),
+        ("the current period holding 6 of its 10 items",
+         {"C11:C20": PREVIOUS, "E11:E16": PREVIOUS[:6], "C26:E26": 58, "C27:E27": 12},
+         {"E22": "6 из 10", "D11:D20": NUMBER, "F11:F20": None, "I11:J20": None, "G21:H21": None,
+          "J21": None, "G11:H16": NUMBER, "C28": NUMBER, "E28": None, "G28:H28": None,
+          "C31:C34": "", "G31:G34": ""}),
+    ],
+}
+
+# The workbooks not yet held to RULES: each leaves this list when it gets its entry.
+NOT_YET_RULED = {"DOC2", "DOC9"}
+
+# Guidance for the one filling in: it is shown on screen and never printed.
+GUIDANCE = re.compile(r"ПРИМЕР|Как (пользоваться|заполнить)|[Вв]ведите|жёлт|Замените|Обозначения")
 
 
 def prop(name, value):
@@ -219,7 +348,8 @@ class Workbook:
             for r in range(a.StartRow, min(a.EndRow, end.EndRow) + 1):
                 for c in range(a.StartColumn, min(a.EndColumn, end.EndColumn) + 1):
                     v = data[r][c]
-                    if (c, r) not in self.formula_cells and (v == "" or is_number(v)):
+                    if ((c, r) not in self.formula_cells and (v == "" or is_number(v))
+                            and not self.holds_text((c, r))):
                         self.inputs[(c, r)] = v if is_number(v) else None
         self.decimals = {}
         formats = document.NumberFormats
@@ -229,6 +359,11 @@ class Workbook:
             percent = bool(f.Type & 4)  # com.sun.star.util.NumberFormat.PERCENT
             self.decimals[cell] = (f.Decimals, percent)
 
+    def holds_text(self, cell):
+        """Whether the cell is formatted to keep what is typed as text (a name, a year)."""
+        key = self.sheet.getCellByPosition(*cell).NumberFormat
+        return bool(self.document.NumberFormats.getByKey(key).Type & 256)  # NumberFormat.TEXT
+
     def fill(self, values):
         """Sets every input: a number, or None to empty it; then recalculates."""
         for (c, r), v in values.items():
@@ -237,8 +372,14 @@ class Workbook:
                 cell.clearContents(CONTENTS)
             else:
                 cell.setValue(v)
+        self.recalculate()
+
+    def recalculate(self):
         self.document.calculateAll()
         self.values = self.area.getDataArray()
+
+    def cell(self, cell):
+        return self.sheet.getCellByPosition(*cell)
 
     def value(self, cell):
         c, r = cell
@@ -259,11 +400,15 @@ class Workbook:
 
 
 def check_relation(book, relation):
-    """The faults of one relation in the calculated workbook, as strings."""
+    """The faults of one relation in the calculated workbook, as strings. Its ranges are given
+    as references, or as rows of cells (see cells_of)."""
     kind, *refs = relation
+    when = refs.pop() if isinstance(refs[-1], dict) else {}
+    refs = [cells_of(ref) if isinstance(ref, str) else ref for ref in refs]
+    allowed = condition_holds(book, when)
     faults = []
     if kind in ("sum", "mean"):
-        parts, total = cells_of(refs[0]), cells_of(refs[1])
+        parts, total = refs
         if len(total) == 1 and len(total[0]) == len(parts[0]):  # a total row
             lines = [([row[i] for row in parts], total[0][i]) for i in range(len(parts[0]))]
         else:  # a total column
@@ -271,10 +416,10 @@ def check_relation(book, relation):
         for cells, t in lines:
             filled = [book.value(c) for c in cells if is_number(book.value(c))]
             got = book.value(t)
-            if not filled:
-                if got != "":
-                    faults.append("%s shows %r although none of its parts is filled" %
-                                  (name_of(t), got))
+            if not filled or not allowed:
+                if is_number(got):
+                    faults.append("%s shows %r although %s" % (name_of(t), got, (
+                        "its inputs are incomplete" if filled else "none of its parts is filled")))
                 continue
             if not is_number(got):
                 faults.append("%s is blank although its parts are filled" % name_of(t))
@@ -286,14 +431,17 @@ def check_relation(book, relation):
             if kind == "mean" and not min(filled) - tolerance <= got <= max(filled) + tolerance:
                 faults.append("%s = %r lies outside its parts %r" % (name_of(t), got, filled))
         return faults
-    a, b, result = (sum(cells_of(ref), []) for ref in refs)
+    a, b, result = (sum(ref, []) for ref in refs)
+    if len(b) == 1:
+        b = b * len(a)
     for x, y, z in zip(a, b, result):
         vx, vy, got = book.value(x), book.value(y), book.value(z)
         computable = is_number(vx) and is_number(vy) and (kind == "diff" or vy != 0)
-        if not computable:
-            if got != "":
-                faults.append("%s shows %r although %s or %s is missing" %
-                              (name_of(z), got, name_of(x), name_of(y)))
+        if not computable or not allowed:
+            if is_number(got):
+                faults.append("%s shows %r although %s" % (name_of(z), got, (
+                    "its inputs are incomplete" if computable else
+                    "%s or %s is missing" % (name_of(x), name_of(y)))))
         elif not is_number(got):
             faults.append("%s is blank although %s and %s are filled" %
                           (name_of(z), name_of(x), name_of(y)))
@@ -311,11 +459,56 @@ def check_relation(book, relation):
     return faults
 
 
+def grid_of(ref):
+    """The rows of cells of a reference, or of several separated by spaces."""
+    if not isinstance(ref, str):
+        return ref
+    return [line for part in ref.split() for line in cells_of(part)]
+
+
+def condition_holds(book, when):
+    """Whether the inputs meet a relation's condition (see RELATIONS)."""
+    if "full" in when:
+        return all(is_number(book.value(c)) for line in grid_of(when["full"]) for c in line)
+    if "each" in when:
+        columns = list(zip(*grid_of(when["each"])))
+        filled = [[is_number(book.value(c)) for c in column] for column in columns]
+        return all(all(f) or not any(f) for f in filled) and any(all(f) for f in filled)
+    return True
+
+
+def with_row_inserted(relation, row, items):
+    """The relation once a row is inserted at `row` (zero-based): the cells below it move down,
+    and a total of the block whose item rows are `items`, like a condition on the block, counts
+    the new row too."""
+    kind, *refs = relation
+    when = refs.pop() if isinstance(refs[-1], dict) else {}
+
+    def moved(ref, counts_new_row):
+        if isinstance(ref, str) and " " in ref:
+            return [line for part in ref.split() for line in moved(part, counts_new_row)]
+        grid = grid_of(ref)
+        lines = [[(c, r + 1 if r >= row else r) for c, r in line] for line in grid]
+        if counts_new_row and [line[0][1] for line in grid] == items:
+            lines = sorted(lines + [[(c, row) for c, _ in lines[0]]], key=lambda l: l[0][1])
+        return lines
+
+    is_total = kind == "sum" and len(grid_of(refs[-1])) == 1
+    grids = [moved(ref, is_total and i == 0) for i, ref in enumerate(refs)]
+    return (kind, *grids, {k: moved(ref, True) for k, ref in when.items()})
+
+
+def full_pattern(book):
+    """Every input filled in: the file's own figures, or made-up ones from a fixed seed."""
+    rng = random.Random(SEED)
+    return {cell: v if v is not None else float(rng.randint(1, 400) * 25)
+            for cell, v in book.inputs.items()}
+
+
 def patterns(book):
     """Named fillings of the inputs: dicts cell -> number or None."""
-    rng = random.Random(SEED)
-    full = {cell: v if v is not None else float(rng.randint(1, 400) * 25)
-            for cell, v in book.inputs.items()}
+    full = full_pattern(book)
+    rng = random.Random(SEED + 1)
     yield "empty", dict.fromkeys(full)
     yield "all zero", dict.fromkeys(full, 0.0)
     yield "all filled", full
@@ -338,6 +531,7 @@ def patterns(book):
 
 
 class Workbooks(unittest.TestCase):
+    maxDiff = None
     folder = DOCUMENTS
     office = None
 
@@ -349,22 +543,39 @@ class Workbooks(unittest.TestCase):
     def tearDownClass(cls):
         cls.office.close()
 
-    def test_every_workbook_holds_however_far_it_is_filled_in(self):
-        # The workbooks are the .xls files of the folder; each needs its relations below.
+    def workbooks(self):
+        """The workbooks: the .xls files of the folder."""
         stems = sorted(f[:-4] for f in os.listdir(self.folder)
                        if f.startswith("DOC") and f.endswith(".xls"))
         self.assertTrue(stems, "no workbooks in %s" % self.folder)
-        for stem in stems:
-            with self.subTest(workbook=stem):
-                relations = RELATIONS.get(stem)
-                self.assertIsNotNone(relations, "%s.xls has no relations to check" % stem)
-                path = os.path.join(self.folder, stem + ".xls")
-                document = self.office.open(path)
-                self.assertIsNotNone(document, "%s does not open" % path)
-                try:
-                    self.check_workbook(Workbook(document), relations)
-                finally:
-                    document.close(True)
+        return stems
+
+    def entry(self, table, stem):
+        """A workbook's entry in a table of what to check: each workbook needs one."""
+        self.assertIn(stem, table, "%s.xls has no entry to check" % stem)
+        return table[stem]
+
+    def ruled(self):
+        """The workbooks held to RULES: all but those listed as not yet."""
+        stems = self.workbooks()
+        self.assertLessEqual(NOT_YET_RULED, set(stems), "unknown workbooks in NOT_YET_RULED")
+        self.assertFalse(NOT_YET_RULED & set(RULES), "workbooks both ruled and not yet ruled")
+        return [stem for stem in stems if stem not in NOT_YET_RULED]
+
+    @contextlib.contextmanager
+    def opened(self, stem):
+        path = os.path.join(self.folder, stem + ".xls")
+        document = self.office.open(path)
+        self.assertIsNotNone(document, "%s does not open" % path)
+        try:
+            yield document
+        finally:
+            document.close(True)
+
+    def test_every_workbook_holds_however_far_it_is_filled_in(self):
+        for stem in self.workbooks():
+            with self.subTest(workbook=stem), self.opened(stem) as document:
+                self.check_workbook(Workbook(document), self.entry(RELATIONS, stem))
 
     def check_workbook(self, book, relations):
         self.assertGreater(len(book.inputs), 0, "no pale-yellow input cells found")
@@ -378,6 +589,210 @@ class Workbooks(unittest.TestCase):
             for relation in relations:
                 faults += check_relation(book, relation)
             self.assertEqual(faults, [], "filled in: %s" % name)
+
+    def test_formulas_are_protected_and_inputs_validated(self):
+        for stem in self.ruled():
+            with self.subTest(workbook=stem), self.opened(stem) as document:
+                rules = self.entry(RULES, stem)
+                book = Workbook(document)
+                whole = {cell for ref in rules["whole"] for cell in sum(cells_of(ref), [])}
+                faults = []
+                protected = [s for s in book.sheets if s.queryContentCells(16).Count]  # FORMULA
+                faults += ["sheet %s is not protected" % s.Name
+                           for s in protected if not s.isProtected()]
+                faults += ["formula %s is not locked" % name_of(c)
+                           for c in sorted(book.formula_cells)
+                           if not book.cell(c).CellProtection.IsLocked]
+                for cell in sorted(book.inputs):
+                    faults += input_faults(book.cell(cell), name_of(cell), cell in whole)
+                formats = document.NumberFormats
+                faults += ["%s shows a head count with decimals" % name_of(c) for c in sorted(whole)
+                           if formats.getByKey(book.cell(c).NumberFormat).Decimals != 0]
+                ranges = book.area.getCellFormatRanges()
+                for i in range(ranges.Count):
+                    block = ranges.getByIndex(i)
+                    if (not block.CellProtection.IsLocked
+                            and block.CellBackColor != INPUT_COLOUR):
+                        faults.append("%s is unlocked but not coloured as an input" %
+                                      block.AbsoluteName)
+                for sheet in protected:  # lifted without a password
+                    with contextlib.suppress(Exception):
+                        sheet.unprotect("")
+                    if sheet.isProtected():
+                        faults.append("sheet %s has a password" % sheet.Name)
+                self.assertEqual(faults, [])
+
+    def test_a_row_inserted_in_a_cost_block_is_counted(self):
+        for stem in self.ruled():
+            with self.subTest(workbook=stem):
+                rules = self.entry(RULES, stem)
+                for items, _ in rules["blocks"]:
+                    rows = [line[0][1] for line in cells_of(items)]
+                    for where, row in (("above the first item", rows[0]),
+                                       ("among the items", rows[len(rows) // 2]),
+                                       ("right above the total", rows[-1] + 1)):
+                        with self.subTest(block=items, inserted=where), \
+                                self.opened(stem) as document:
+                            self.check_inserted_row(document, RELATIONS[stem], rules, rows, row)
+
+    def check_inserted_row(self, document, relations, rules, rows, row):
+        book = Workbook(document)
+        book.document.enableAutomaticCalculation(False)
+        book.fill(full_pattern(book))
+        follow = [cells_of(ref)[0][0] for ref in rules["follow"]]
+        before = [book.value(cell) for cell in follow]
+        try:
+            book.sheet.Rows.insertByIndex(row, 1)
+        except Exception:  # noqa: BLE001 (LibreOffice says only where it refused)
+            self.fail("a row cannot be inserted before row %d" % (row + 1))
+        columns = sorted({c for c, r in book.inputs if r in rows})
+        after = Workbook(document)
+        faults = []
+        for k, c in enumerate(columns):
+            cell = after.cell((c, row))
+            if row > rows[0]:  # below an item it is an item too; below the heading, a heading
+                if cell.CellBackColor != INPUT_COLOUR:
+                    faults.append("the inserted %s is not coloured as an input" % name_of((c, row)))
+                faults += input_faults(cell, "the inserted " + name_of((c, row)), whole=False)
+            cell.setValue(1000.0 * (k + 1))  # unequal, so that every change moves
+        after.recalculate()
+        faults += ["error values in " + e for e in after.errors()]
+        for relation in relations:
+            faults += check_relation(after, with_row_inserted(relation, row, rows))
+        for cell, old in zip(follow, before):
+            moved = (cell[0], cell[1] + 1 if cell[1] >= row else cell[1])
+            new = after.value(moved)
+            if not (is_number(old) and is_number(new) and abs(new - old) > 1e-9):
+                faults.append("%s does not follow the inserted row: %r, then %r" %
+                              (name_of(moved), old, new))
+        self.assertEqual(faults, [])
+
+    def test_the_print_carries_no_guidance_and_splits_no_table(self):
+        for stem in self.ruled():
+            with self.subTest(workbook=stem), self.opened(stem) as document:
+                rules = self.entry(RULES, stem)
+                pdf = os.path.join(self.office.dir, stem + ".pdf")
+                document.storeToURL(uno.systemPathToFileUrl(pdf),
+                                    (prop("FilterName", "calc_pdf_Export"),))
+                text = subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True,
+                                      capture_output=True, text=True).stdout
+                pages = [" ".join(page.split()) for page in text.split("\f")[:-1]]
+                title = document.DocumentProperties.Title
+                faults = []
+                for n, page in enumerate(pages, 1):
+                    if title not in page:
+                        faults.append("page %d does not carry the title %r" % (n, title))
+                    faults += ["page %d prints %r" % (n, m[0]) for m in GUIDANCE.finditer(page)]
+                if not any(GUIDANCE.search(t) for t in screen_text(document)):
+                    faults.append("no guidance on screen")
+                sheet = Workbook(document).sheet
+                breaks = [b.Position for b in sheet.getRowPageBreaks()]
+                for table in rules["tables"]:
+                    first, last = (int(n) - 1 for n in table.split(":"))
+                    faults += ["table %s is split before row %d" % (table, p + 1)
+                               for p in breaks if first < p <= last]
+                end = max(a.EndColumn for a in sheet.getPrintAreas())
+                faults += ["the print is split before column %s" % name_of((p, 0))[:-1]
+                           for p in (b.Position for b in sheet.getColumnPageBreaks())
+                           if 0 < p <= end]
+                self.assertTrue(pages, "nothing printed")
+                self.assertEqual(faults, [])
+
+    def test_charts_plot_their_ranges_and_print(self):
+        for stem in self.ruled():
+            with self.subTest(workbook=stem), self.opened(stem) as document:
+                sheet = Workbook(document).sheet
+                charts = [sheet.Charts.getByIndex(i) for i in range(sheet.Charts.Count)]
+                plotted = [{(c, r) for a in chart.getRanges()
+                            for c in range(a.StartColumn, a.EndColumn + 1)
+                            for r in range(a.StartRow, a.EndRow + 1)} for chart in charts]
+                faults = []
+                for wanted in self.entry(RULES, stem)["charts"]:
+                    cells = {cell for ref in wanted for cell in sum(cells_of(ref), [])}
+                    if not any(cells <= p for p in plotted):
+                        faults.append("no chart plots %s" % ", ".join(wanted))
+                areas = sheet.getPrintAreas()
+                shapes = sheet.DrawPage
+                for i in range(shapes.Count):
+                    anchor = shapes.getByIndex(i).Anchor.CellAddress
+                    if not any(a.StartRow <= anchor.Row <= a.EndRow for a in areas):
+                        faults.append("a chart at row %d lies outside the print range" %
+                                      (anchor.Row + 1))
+                self.assertEqual(faults, [])
+
+    def test_incomplete_periods_and_conclusions(self):
+        for stem in self.ruled():
+            with self.subTest(workbook=stem), self.opened(stem) as document:
+                cases = self.entry(CASES, stem)
+                book = Workbook(document)
+                book.document.enableAutomaticCalculation(False)
+                for name, given, expected in cases:
+                    with self.subTest(case=name):
+                        book.fill(self.case_inputs(book, given))
+                        faults = []
+                        for ref, want in expected.items():
+                            faults += [shows_wrong(book, cell, want)
+                                       for cell in sum(cells_of(ref), [])]
+                        self.assertEqual([f for f in faults if f], [])
+
+    def case_inputs(self, book, given):
+        if given is None:
+            return dict(book.inputs)
+        values = dict.fromkeys(book.inputs)
+        for ref, v in given.items():
+            cells = sum(cells_of(ref), [])
+            numbers = v if isinstance(v, list) else [v] * len(cells)
+            self.assertEqual(len(numbers), len(cells), ref)
+            for cell, number in zip(cells, numbers):
+                self.assertTrue(cell in book.inputs, "%s is not an input" % name_of(cell))
+                values[cell] = float(number)
+        return values
+
+
+def shows_wrong(book, cell, want):
+    """What is wrong with what a cell shows against what a case expects, or None."""
+    got = book.value(cell)
+    if want is None:
+        right = not is_number(got)
+    elif want is NUMBER:
+        right = is_number(got)
+    elif isinstance(want, str):
+        right = got == want
+    else:
+        right = is_number(got) and abs(got - want) <= 1e-9 * max(1.0, abs(want))
+    return None if right else "%s shows %r, not %s" % (
+        name_of(cell), got, "a blank or a text" if want is None else repr(want))
+
+
+def input_faults(cell, name, whole):
+    """What is wrong with one number input: it must be unlocked and accept only a non-negative
+    number (a whole one if `whole`), saying so in Russian when something else is typed."""
+    faults = []
+    if cell.CellProtection.IsLocked:
+        faults.append("input %s is locked" % name)
+    v = cell.Validation
+    kind = "WHOLE" if whole else "DECIMAL"
+    if (v.Type.value, v.Operator.value, v.getFormula1().strip()) != (kind, "GREATER_EQUAL", "0"):
+        faults.append("input %s accepts more than a non-negative %s number" %
+                      (name, kind.lower()))
+    if not (v.ShowErrorMessage and v.ErrorAlertStyle.value == "STOP"
+            and re.search("[а-яё]", v.ErrorMessage, re.IGNORECASE) and v.IgnoreBlankCells):
+        faults.append("input %s refuses a wrong entry without a Russian message, "
+                      "or refuses an empty one" % name)
+    return faults
+
+
+def screen_text(document):
+    """Every text of the workbook as it is seen on screen: cells and their comments."""
+    for i in range(document.Sheets.Count):
+        sheet = document.Sheets.getByIndex(i)
+        cursor = sheet.createCursor()
+        cursor.gotoStartOfUsedArea(False)
+        cursor.gotoEndOfUsedArea(True)
+        for row in cursor.getDataArray():
+            yield from (v for v in row if isinstance(v, str))
+        notes = sheet.Annotations
+        yield from (notes.getByIndex(n).String for n in range(notes.Count))
 
 
 def terminated(*_):
