@@ -70,26 +70,32 @@ RELATIONS = {
         ("ratio", "D56:F56", "C56:E56", "D59:F59"),
     ],
     "DOC2": [
-        ("diff", "D9:D11", "C9:C11", "E9:E11"),  # children, months, child-days
-        ("relative", "D9:D11", "C9:C11", "F9:F11"),
-        ("sum", "C16:D25", "C26:D26"),  # cost items, plan and actual
-        ("diff", "D16:D26", "C16:C26", "E16:E26"),
-        ("relative", "D16:D26", "C16:C26", "F16:F26"),
-        ("sum", "G16:H25", "G26:H26"),  # shares make 100 %
-        ("sum", "J16:K25", "J26:K26"),  # per child a month
-        ("diff", "D30:D32", "C30:C32", "E30:E32"),  # per child, per child-day, food per child-day
-        ("relative", "D30:D32", "C30:C32", "F30:F32"),
+        # Comparisons of period amounts (and fact-side shares and totals) are left blank while
+        # plan and fact differ in period or in the items filled in: see DocTwoIncompleteData.
+        ("diff", "D8:D14", "C8:C14", "E8:E14"),  # children, months, working days, child-days, rate
+        ("relative", "D8:D14", "C8:C14", "F8:F14"),
+        ("sum", "C21:D30", "C31:D31"),  # cost items, plan and fact
+        ("sum", "G21:G30", "G31:G31"),  # planned shares make 100 %
+        ("sum", "J21:J30", "J31:J31"),  # planned cost per child a month
+        ("diff", "D36:D38", "C36:C38", "E36:E38"),  # per child, per child-day, food per child-day
+        ("relative", "D36:D38", "C36:C38", "F36:F38"),
+        ("sum", "C42:D45", "C46:D46"),  # income by source
+        ("diff", "C51:D51", "C52:D52", "C53:D53"),  # result = income - cost, plan and fact
+        ("diff", "C54:D54", "C55:D55", "C56:D56"),  # the same per child a month
+        ("diff", "D54:D56", "C54:C56", "E54:E56"),
+        ("ratio", "C51:D51", "C52:D52", "C57:D57"),  # income covers cost
     ],
     "DOC9": [
-        ("sum", "C12:C13", "C14:C14"),  # children: state-ordered and paid places
-        ("sum", "D25:D28", "D29:D29"),  # taxes and contributions on pay
-        ("sum", "C34:G43", "C44:G44"),  # cost items and their shares, per child, per child-day
-        ("diff", "C48", "C49", "C50"),  # food per child-day against its norm
-        ("sum", "C55:D55", "E55:E55"),  # children
-        ("diff", "C56:E56", "C57:E57", "C58:E58"),  # income less cost per child a month
-        ("ratio", "C56:E56", "C57:E57", "C59:E59"),
-        ("sum", "C61:D63", "E61:E63"),  # income, cost and result for the period
-        ("diff", "C61:D61", "C62:D62", "C63:D63"),
+        ("sum", "C11:C12", "C13:C13"),  # children: state-ordered and paid places
+        ("sum", "C15:C16", "C17:C17"),  # child-days of both
+        ("sum", "E26:G29", "E30:G30"),  # employer's charges on pay: computed, actual, used
+        ("sum", "C35:G44", "C45:G45"),  # cost items and their shares, per child, per child-day
+        ("diff", "C49", "C50", "C51"),  # food per child-day against its norm
+        ("sum", "E56:E59", "E60:E60"),  # income by source
+        ("diff", "C64:D64", "C65:D65", "C66:D66"),  # result for the period and per child a month
+        ("ratio", "C64", "C65", "C67"),
+        ("diff", "D68", "D65", "D69"),  # rate per child against cost per child
+        ("diff", "D70", "D65", "D71"),  # parents' fee against cost per child
     ],
     "DOC10": [
         ("sum", "C10:F19", "C20:F20"),
