@@ -26,4 +26,4 @@ ORVINTA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev 
 # What making and checking the Debian package needs (scripts/package and its test).
 ORVINTA_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils)
 ORVINTA_TEST_PACKAGES=(python3 python3-olefile xvfb xauth xdotool openbox x11-utils e2fsprogs
-  imagemagick libreoffice-calc-nogui python3-uno "${ORVINTA_PACKAGE_PACKAGES[@]}")
+  imagemagick libreoffice-calc-nogui python3-uno poppler-utils "${ORVINTA_PACKAGE_PACKAGES[@]}")

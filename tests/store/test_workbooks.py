@@ -15,6 +15,17 @@ row left empty in turn, and random subsets from a fixed seed. After each recalcu
   when none of them is filled in; a figure for a whole period lies between those of its parts;
   a change is shown only when both of its figures are, and equals the difference of the
   figures as they are displayed; a growth rate is shown only when both figures are.
+
+Beyond its relations, every workbook is held to the rules in RULES below:
+
+- protection: every sheet with formulas is protected without a password, and rows may be
+  inserted and deleted; every formula cell is locked; every number input is unlocked, coloured
+  and validated (a non-negative number, a whole one for head counts) with a Russian message;
+  no cell is unlocked unless it is coloured as an input;
+- a row inserted in a cost block (above its first item, among its items, right above its
+  total) is counted in the total, and what is computed from the total follows it;
+- the print: rendered to PDF, no page carries guidance meant for the one filling in (which is
+  still there on screen), every page carries the title, and no table is split by a page break.
 """
 import contextlib
 import ctypes
@@ -106,6 +117,34 @@ RELATIONS = {
         ("ratio", "E26", "C26", "H26"),
     ],
 }
+
+# What each workbook must hold besides its relations:
+#   "blocks"  its cost blocks, as (items, total): the rows of the cost items and the total row,
+#             over the columns of the total; a row inserted in a block must be counted in it.
+#   "follow"  cells computed from the blocks' totals, in other sections, that must follow a row
+#             inserted in a block.
+#   "whole"   the cells that show head counts: whole numbers, shown without decimals.
+#   "tables"  the rows of each printed table, "first:last"; no page break may split one.
+RULES = {
+    "DOC1": {
+        "blocks": [("C9:F18", "C19:F19")],
+        "follow": ["G19", "C34", "I34", "C54", "G54", "C56", "G57"],
+        "whole": ["C52:G52"],
+        "tables": ["7:19", "21:34", "36:48", "50:59"],
+    },
+    "DOC10": {
+        "blocks": [("C10:F19", "C20:F20")],
+        "follow": ["G20", "H20", "C26", "E26", "G26"],
+        "whole": ["C24:G24"],
+        "tables": ["7:20", "22:26", "28:32"],
+    },
+}
+
+# The workbooks not yet held to RULES: each leaves this list when it gets its entry.
+NOT_YET_RULED = {"DOC2", "DOC9"}
+
+# Guidance for the one filling in: it is shown on screen and never printed.
+GUIDANCE = re.compile(r"ПРИМЕР|Как (пользоваться|заполнить)|[Вв]ведите|жёлт|Замените|Обозначения")
 
 
 def prop(name, value):
@@ -243,8 +282,14 @@ class Workbook:
                 cell.clearContents(CONTENTS)
             else:
                 cell.setValue(v)
+        self.recalculate()
+
+    def recalculate(self):
         self.document.calculateAll()
         self.values = self.area.getDataArray()
+
+    def cell(self, cell):
+        return self.sheet.getCellByPosition(*cell)
 
     def value(self, cell):
         c, r = cell
@@ -265,11 +310,13 @@ class Workbook:
 
 
 def check_relation(book, relation):
-    """The faults of one relation in the calculated workbook, as strings."""
+    """The faults of one relation in the calculated workbook, as strings. Its ranges are given
+    as references, or as rows of cells (see cells_of)."""
     kind, *refs = relation
+    refs = [cells_of(ref) if isinstance(ref, str) else ref for ref in refs]
     faults = []
     if kind in ("sum", "mean"):
-        parts, total = cells_of(refs[0]), cells_of(refs[1])
+        parts, total = refs
         if len(total) == 1 and len(total[0]) == len(parts[0]):  # a total row
             lines = [([row[i] for row in parts], total[0][i]) for i in range(len(parts[0]))]
         else:  # a total column
@@ -292,7 +339,7 @@ def check_relation(book, relation):
             if kind == "mean" and not min(filled) - tolerance <= got <= max(filled) + tolerance:
                 faults.append("%s = %r lies outside its parts %r" % (name_of(t), got, filled))
         return faults
-    a, b, result = (sum(cells_of(ref), []) for ref in refs)
+    a, b, result = (sum(ref, []) for ref in refs)
     for x, y, z in zip(a, b, result):
         vx, vy, got = book.value(x), book.value(y), book.value(z)
         computable = is_number(vx) and is_number(vy) and (kind == "diff" or vy != 0)
@@ -317,11 +364,30 @@ def check_relation(book, relation):
     return faults
 
 
+def with_row_inserted(relation, row, items):
+    """The relation once a row is inserted at `row` (zero-based): the cells below it move down,
+    and a total of the block whose item rows are `items` counts the new row too."""
+    kind, *refs = relation
+    grids = [[[(c, r + 1 if r >= row else r) for c, r in line] for line in cells_of(ref)]
+             for ref in refs]
+    parts = cells_of(refs[0])
+    if kind == "sum" and len(cells_of(refs[-1])) == 1 and [line[0][1] for line in parts] == items:
+        new = [(c, row) for c, _ in grids[0][0]]
+        grids[0] = sorted(grids[0] + [new], key=lambda line: line[0][1])
+    return (kind, *grids)
+
+
+def full_pattern(book):
+    """Every input filled in: the file's own figures, or made-up ones from a fixed seed."""
+    rng = random.Random(SEED)
+    return {cell: v if v is not None else float(rng.randint(1, 400) * 25)
+            for cell, v in book.inputs.items()}
+
+
 def patterns(book):
     """Named fillings of the inputs: dicts cell -> number or None."""
-    rng = random.Random(SEED)
-    full = {cell: v if v is not None else float(rng.randint(1, 400) * 25)
-            for cell, v in book.inputs.items()}
+    full = full_pattern(book)
+    rng = random.Random(SEED + 1)
     yield "empty", dict.fromkeys(full)
     yield "all zero", dict.fromkeys(full, 0.0)
     yield "all filled", full
@@ -344,6 +410,7 @@ def patterns(book):
 
 
 class Workbooks(unittest.TestCase):
+    maxDiff = None
     folder = DOCUMENTS
     office = None
 
@@ -355,22 +422,39 @@ class Workbooks(unittest.TestCase):
     def tearDownClass(cls):
         cls.office.close()
 
-    def test_every_workbook_holds_however_far_it_is_filled_in(self):
-        # The workbooks are the .xls files of the folder; each needs its relations below.
+    def workbooks(self):
+        """The workbooks: the .xls files of the folder."""
         stems = sorted(f[:-4] for f in os.listdir(self.folder)
                        if f.startswith("DOC") and f.endswith(".xls"))
         self.assertTrue(stems, "no workbooks in %s" % self.folder)
-        for stem in stems:
-            with self.subTest(workbook=stem):
-                relations = RELATIONS.get(stem)
-                self.assertIsNotNone(relations, "%s.xls has no relations to check" % stem)
-                path = os.path.join(self.folder, stem + ".xls")
-                document = self.office.open(path)
-                self.assertIsNotNone(document, "%s does not open" % path)
-                try:
-                    self.check_workbook(Workbook(document), relations)
-                finally:
-                    document.close(True)
+        return stems
+
+    def entry(self, table, stem):
+        """A workbook's entry in a table of what to check: each workbook needs one."""
+        self.assertIn(stem, table, "%s.xls has no entry to check" % stem)
+        return table[stem]
+
+    def ruled(self):
+        """The workbooks held to RULES: all but those listed as not yet."""
+        stems = self.workbooks()
+        self.assertLessEqual(NOT_YET_RULED, set(stems), "unknown workbooks in NOT_YET_RULED")
+        self.assertFalse(NOT_YET_RULED & set(RULES), "workbooks both ruled and not yet ruled")
+        return [stem for stem in stems if stem not in NOT_YET_RULED]
+
+    @contextlib.contextmanager
+    def opened(self, stem):
+        path = os.path.join(self.folder, stem + ".xls")
+        document = self.office.open(path)
+        self.assertIsNotNone(document, "%s does not open" % path)
+        try:
+            yield document
+        finally:
+            document.close(True)
+
+    def test_every_workbook_holds_however_far_it_is_filled_in(self):
+        for stem in self.workbooks():
+            with self.subTest(workbook=stem), self.opened(stem) as document:
+                self.check_workbook(Workbook(document), self.entry(RELATIONS, stem))
 
     def check_workbook(self, book, relations):
         self.assertGreater(len(book.inputs), 0, "no pale-yellow input cells found")
@@ -384,6 +468,144 @@ class Workbooks(unittest.TestCase):
             for relation in relations:
                 faults += check_relation(book, relation)
             self.assertEqual(faults, [], "filled in: %s" % name)
+
+    def test_formulas_are_protected_and_inputs_validated(self):
+        for stem in self.ruled():
+            with self.subTest(workbook=stem), self.opened(stem) as document:
+                rules = self.entry(RULES, stem)
+                book = Workbook(document)
+                whole = {cell for ref in rules["whole"] for cell in sum(cells_of(ref), [])}
+                faults = []
+                protected = [s for s in book.sheets if s.queryContentCells(16).Count]  # FORMULA
+                faults += ["sheet %s is not protected" % s.Name
+                           for s in protected if not s.isProtected()]
+                faults += ["formula %s is not locked" % name_of(c)
+                           for c in sorted(book.formula_cells)
+                           if not book.cell(c).CellProtection.IsLocked]
+                for cell in sorted(book.inputs):
+                    faults += input_faults(book.cell(cell), name_of(cell), cell in whole)
+                formats = document.NumberFormats
+                faults += ["%s shows a head count with decimals" % name_of(c) for c in sorted(whole)
+                           if formats.getByKey(book.cell(c).NumberFormat).Decimals != 0]
+                ranges = book.area.getCellFormatRanges()
+                for i in range(ranges.Count):
+                    block = ranges.getByIndex(i)
+                    if (not block.CellProtection.IsLocked
+                            and block.CellBackColor != INPUT_COLOUR):
+                        faults.append("%s is unlocked but not coloured as an input" %
+                                      block.AbsoluteName)
+                for sheet in protected:  # lifted without a password
+                    with contextlib.suppress(Exception):
+                        sheet.unprotect("")
+                    if sheet.isProtected():
+                        faults.append("sheet %s has a password" % sheet.Name)
+                self.assertEqual(faults, [])
+
+    def test_a_row_inserted_in_a_cost_block_is_counted(self):
+        for stem in self.ruled():
+            with self.subTest(workbook=stem):
+                rules = self.entry(RULES, stem)
+                for items, _ in rules["blocks"]:
+                    rows = [line[0][1] for line in cells_of(items)]
+                    for where, row in (("above the first item", rows[0]),
+                                       ("among the items", rows[len(rows) // 2]),
+                                       ("right above the total", rows[-1] + 1)):
+                        with self.subTest(block=items, inserted=where), \
+                                self.opened(stem) as document:
+                            self.check_inserted_row(document, RELATIONS[stem], rules, rows, row)
+
+    def check_inserted_row(self, document, relations, rules, rows, row):
+        book = Workbook(document)
+        book.document.enableAutomaticCalculation(False)
+        book.fill(full_pattern(book))
+        follow = [cells_of(ref)[0][0] for ref in rules["follow"]]
+        before = [book.value(cell) for cell in follow]
+        try:
+            book.sheet.Rows.insertByIndex(row, 1)
+        except Exception:  # noqa: BLE001 (LibreOffice says only where it refused)
+            self.fail("a row cannot be inserted before row %d" % (row + 1))
+        columns = sorted({c for c, r in book.inputs if r in rows})
+        after = Workbook(document)
+        faults = []
+        for c in columns:
+            cell = after.cell((c, row))
+            if row > rows[0] and (cell.CellProtection.IsLocked
+                                  or cell.CellBackColor != INPUT_COLOUR):
+                faults.append("the inserted %s is not an input" % name_of((c, row)))
+            cell.setValue(1000.0)
+        after.recalculate()
+        faults += ["error values in " + e for e in after.errors()]
+        for relation in relations:
+            faults += check_relation(after, with_row_inserted(relation, row, rows))
+        for cell, old in zip(follow, before):
+            moved = (cell[0], cell[1] + 1 if cell[1] >= row else cell[1])
+            new = after.value(moved)
+            if not (is_number(old) and is_number(new) and abs(new - old) > 1e-9):
+                faults.append("%s does not follow the inserted row: %r, then %r" %
+                              (name_of(moved), old, new))
+        self.assertEqual(faults, [])
+
+    def test_the_print_carries_no_guidance_and_splits_no_table(self):
+        for stem in self.ruled():
+            with self.subTest(workbook=stem), self.opened(stem) as document:
+                rules = self.entry(RULES, stem)
+                pdf = os.path.join(self.office.dir, stem + ".pdf")
+                document.storeToURL(uno.systemPathToFileUrl(pdf),
+                                    (prop("FilterName", "calc_pdf_Export"),))
+                text = subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True,
+                                      capture_output=True, text=True).stdout
+                pages = [" ".join(page.split()) for page in text.split("\f")[:-1]]
+                title = document.DocumentProperties.Title
+                faults = []
+                for n, page in enumerate(pages, 1):
+                    if title not in page:
+                        faults.append("page %d does not carry the title %r" % (n, title))
+                    faults += ["page %d prints %r" % (n, m[0]) for m in GUIDANCE.finditer(page)]
+                if not any(GUIDANCE.search(t) for t in screen_text(document)):
+                    faults.append("no guidance on screen")
+                sheet = Workbook(document).sheet
+                breaks = [b.Position for b in sheet.getRowPageBreaks()]
+                for table in rules["tables"]:
+                    first, last = (int(n) - 1 for n in table.split(":"))
+                    faults += ["table %s is split before row %d" % (table, p + 1)
+                               for p in breaks if first < p <= last]
+                end = max(a.EndColumn for a in sheet.getPrintAreas())
+                faults += ["the print is split before column %s" % name_of((p, 0))[:-1]
+                           for p in (b.Position for b in sheet.getColumnPageBreaks())
+                           if 0 < p <= end]
+                self.assertTrue(pages, "nothing printed")
+                self.assertEqual(faults, [])
+
+
+def input_faults(cell, name, whole):
+    """What is wrong with one number input: it must be unlocked and accept only a non-negative
+    number (a whole one if `whole`), saying so in Russian when something else is typed."""
+    faults = []
+    if cell.CellProtection.IsLocked:
+        faults.append("input %s is locked" % name)
+    v = cell.Validation
+    kind = "WHOLE" if whole else "DECIMAL"
+    if (v.Type.value, v.Operator.value, v.getFormula1().strip()) != (kind, "GREATER_EQUAL", "0"):
+        faults.append("input %s accepts more than a non-negative %s number" %
+                      (name, kind.lower()))
+    if not (v.ShowErrorMessage and v.ErrorAlertStyle.value == "STOP"
+            and re.search("[а-яё]", v.ErrorMessage, re.IGNORECASE) and v.IgnoreBlankCells):
+        faults.append("input %s refuses a wrong entry without a Russian message, "
+                      "or refuses an empty one" % name)
+    return faults
+
+
+def screen_text(document):
+    """Every text of the workbook as it is seen on screen: cells and their comments."""
+    for i in range(document.Sheets.Count):
+        sheet = document.Sheets.getByIndex(i)
+        cursor = sheet.createCursor()
+        cursor.gotoStartOfUsedArea(False)
+        cursor.gotoEndOfUsedArea(True)
+        for row in cursor.getDataArray():
+            yield from (v for v in row if isinstance(v, str))
+        notes = sheet.Annotations
+        yield from (notes.getByIndex(n).String for n in range(notes.Count))
 
 
 def terminated(*_):
