@@ -81,32 +81,32 @@ RELATIONS = {
         ("ratio", "D56:F56", "C56:E56", "D59:F59"),
     ],
     "DOC2": [
-        # Comparisons of period amounts (and fact-side shares and totals) are left blank while
-        # plan and fact differ in period or in the items filled in: see DocTwoIncompleteData.
-        ("diff", "D8:D14", "C8:C14", "E8:E14"),  # children, months, working days, child-days, rate
-        ("relative", "D8:D14", "C8:C14", "F8:F14"),
-        ("sum", "C21:D30", "C31:D31"),  # cost items, plan and fact
-        ("sum", "G21:G30", "G31:G31"),  # planned shares make 100 %
-        ("sum", "J21:J30", "J31:J31"),  # planned cost per child a month
-        ("diff", "D36:D38", "C36:C38", "E36:E38"),  # per child, per child-day, food per child-day
-        ("relative", "D36:D38", "C36:C38", "F36:F38"),
-        ("sum", "C42:D45", "C46:D46"),  # income by source
-        ("diff", "C51:D51", "C52:D52", "C53:D53"),  # result = income - cost, plan and fact
-        ("diff", "C54:D54", "C55:D55", "C56:D56"),  # the same per child a month
-        ("diff", "D54:D56", "C54:C56", "E54:E56"),
-        ("ratio", "C51:D51", "C52:D52", "C57:D57"),  # income covers cost
+        # Comparisons of period amounts (and the fact side's shares and totals) stay blank while
+        # plan and fact differ in months or in the items filled in: see CostWorkbookCases.
+        ("diff", "D7:D13", "C7:C13", "E7:E13"),  # children, months, working days, child-days, rate
+        ("relative", "D7:D13", "C7:C13", "F7:F13"),
+        ("sum", "C20:D29", "C30:D30"),  # cost items, plan and fact
+        ("sum", "G20:G29", "G30:G30"),  # planned shares make 100 %
+        ("sum", "J20:J29", "J30:J30"),  # planned cost per child a month
+        ("diff", "D35:D37", "C35:C37", "E35:E37"),  # per child, per child-day, food per child-day
+        ("relative", "D35:D37", "C35:C37", "F35:F37"),
+        ("sum", "C41:D44", "C45:D45"),  # income by source
+        ("diff", "C50:D50", "C51:D51", "C52:D52"),  # result = income - cost, plan and fact
+        ("diff", "C53:D53", "C54:D54", "C55:D55"),  # the same per child a month
+        ("diff", "D53:D55", "C53:C55", "E53:E55"),
+        ("ratio", "C50:D50", "C51:D51", "C56:D56"),  # income covers cost
     ],
     "DOC9": [
-        ("sum", "C11:C12", "C13:C13"),  # children: state-ordered and paid places
-        ("sum", "C15:C16", "C17:C17"),  # child-days of both
-        ("sum", "E26:G29", "E30:G30"),  # employer's charges on pay: computed, actual, used
-        ("sum", "C35:G44", "C45:G45"),  # cost items and their shares, per child, per child-day
-        ("diff", "C49", "C50", "C51"),  # food per child-day against its norm
-        ("sum", "E56:E59", "E60:E60"),  # income by source
-        ("diff", "C64:D64", "C65:D65", "C66:D66"),  # result for the period and per child a month
-        ("ratio", "C64", "C65", "C67"),
-        ("diff", "D68", "D65", "D69"),  # rate per child against cost per child
-        ("diff", "D70", "D65", "D71"),  # parents' fee against cost per child
+        ("sum", "C9:C10", "C11:C11"),  # children: state-ordered and paid places
+        ("sum", "C13:C14", "C15:C15"),  # child-days of both
+        ("sum", "E24:G27", "E28:G28"),  # employer's charges on pay: computed, actual, used
+        ("sum", "C33:G42", "C43:G43"),  # cost items and their shares, per child, per child-day
+        ("diff", "C47", "C48", "C49"),  # food per child-day against its norm
+        ("sum", "E54:E57", "E58:E58"),  # income by source
+        ("diff", "C62:D62", "C63:D63", "C64:D64"),  # result for the period and per child a month
+        ("ratio", "C62", "C63", "C65"),
+        ("diff", "D66", "D63", "D67"),  # rate per child against cost per child
+        ("diff", "D68", "D63", "D69"),  # parents' fee against cost per child
     ],
     "DOC10": [
         ("sum", "C10:F19", "C20:F20"),
@@ -132,6 +132,18 @@ RULES = {
         "whole": ["C52:G52"],
         "tables": ["7:19", "21:34", "36:48", "50:59"],
     },
+    "DOC2": {
+        "blocks": [("C20:D29", "C30:D30"), ("C41:D44", "C45:D45")],  # costs; income
+        "follow": ["C52", "D52"],  # the result follows either block
+        "whole": ["C7:D12"],  # children, months, working days, child-days
+        "tables": ["5:16", "17:31", "33:37", "39:46", "48:56"],
+    },
+    "DOC9": {
+        "blocks": [("C33:G42", "C43:G43")],
+        "follow": ["D33", "C63", "D63", "C64"],
+        "whole": ["C7", "C9:C15"],  # months, children, working days, child-days
+        "tables": ["4:20", "22:29", "31:43", "45:50", "52:58", "60:69"],
+    },
     "DOC10": {
         "blocks": [("C10:F19", "C20:F20")],
         "follow": ["G20", "H20", "C26", "E26", "G26"],
@@ -141,7 +153,7 @@ RULES = {
 }
 
 # The workbooks not yet held to RULES: each leaves this list when it gets its entry.
-NOT_YET_RULED = {"DOC2", "DOC9"}
+NOT_YET_RULED = set()
 
 # Guidance for the one filling in: it is shown on screen and never printed.
 GUIDANCE = re.compile(r"ПРИМЕР|Как (пользоваться|заполнить)|[Вв]ведите|жёлт|Замените|Обозначения")
