@@ -620,16 +620,240 @@ def screen_text(document):
         yield from (notes.getByIndex(n).String for n in range(notes.Count))
 
 
+class Sheet:
+    """The first sheet of a workbook, its rows found by the label in column B, so that a case
+    reads as the accountant fills it in: ("Питание", "D") is the actual food cost."""
+
+    def __init__(self, document):
+        self.document = document
+        self.sheet = document.Sheets.getByIndex(0)
+        document.enableAutomaticCalculation(False)
+        cursor = self.sheet.createCursor()
+        cursor.gotoEndOfUsedArea(False)
+        labels = self.sheet.getCellRangeByPosition(1, 0, 1, cursor.RangeAddress.EndRow).getDataArray()
+        self.rows = {}
+        for r, (label,) in enumerate(labels):
+            self.rows.setdefault(label, r + 1)  # the first row of a label
+
+    def cell(self, label, column):
+        if label not in self.rows:
+            raise AssertionError("no row %r in the workbook" % label)
+        return self.sheet.getCellRangeByName("%s%d" % (column, self.rows[label]))
+
+    def fill(self, values):
+        """values: {(label, column): number, text or None}; then recalculates."""
+        for (label, column), v in values.items():
+            cell = self.cell(label, column)
+            if v is None:
+                cell.clearContents(CONTENTS)
+            elif isinstance(v, str):
+                cell.setString(v)
+            else:
+                cell.setValue(v)
+        self.document.calculateAll()
+
+    def value(self, label, column):
+        """A number, or "" for a blank or a text (as a formula that shows nothing)."""
+        cell = self.cell(label, column)
+        if cell.getError():
+            raise AssertionError("%s%d shows an error" % (column, self.rows[label]))
+        kind = cell.getType().value
+        if kind == "VALUE" or kind == "FORMULA" and cell.FormulaResultType2 == 1:  # VALUE
+            return cell.getValue()
+        return ""
+
+    def below(self, label):
+        """The text of column B in the row under a label: where a warning shows."""
+        return self.sheet.getCellRangeByName("B%d" % (self.rows[label] + 1)).getString()
+
+
+COST_ITEMS = ["Оплата труда", "Налоги и отчисления с оплаты труда", "Питание", "Коммунальные услуги",
+              "Аренда помещения", "Амортизация основных средств", "Содержание и текущий ремонт",
+              "Учебно-методические материалы, игрушки", "Медикаменты и медицинские расходы",
+              "Прочие расходы"]
+# A year's plan of a 60-child kindergarten in Almaty, 40 of them on state-ordered places.
+YEAR_PLAN = [43200000, 4900000, 12960000, 2400000, 7200000, 600000, 1200000, 900000, 300000, 800000]
+DOC2_SOURCE = {"Среднесписочное число детей, чел.": 60,
+               "в том числе на местах по государственному образовательному заказу, чел.": 40,
+               "Число рабочих дней в периоде": 247, "Число детодней (дней посещения)": 12000,
+               "в том числе детьми на местах по государственному заказу": 8000,
+               "Подушевой норматив на 1 ребёнка в месяц, тенге": 65000}
+DOC2_INCOME = {"Плата родителей за содержание детей": 21600000,
+               "Платные дополнительные услуги": 1200000, "Прочие доходы": 0}
+GENERAL, SIMPLIFIED = "общеустановленный", "упрощённая декларация"
+CHARGES = ["Социальный налог (Налоговый кодекс РК, 2026 г.)",
+           "Социальные отчисления (Социальный кодекс РК, 2026 г.)",
+           "Отчисления на обязательное социальное медицинское страхование (2026 г.)",
+           "Обязательные пенсионные взносы работодателя (Социальный кодекс РК, 2026 г.)"]
+
+
+class CostWorkbookCases(unittest.TestCase):
+    """DOC2 (plan and fact) and DOC9 (cost of one child) filled in as an accountant does."""
+    folder = DOCUMENTS
+    office = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.office = Office()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.office.close()
+
+    def open(self, stem):
+        document = self.office.open(os.path.join(self.folder, stem + ".xls"))
+        self.addCleanup(document.close, True)
+        return Sheet(document)
+
+    def doc2_year(self, fact_items, fact_months=12):
+        """DOC2 with a full year's plan and the actual costs of the first `fact_items` items."""
+        book = self.open("DOC2")
+        values = {(label, column): v for label, v in DOC2_SOURCE.items() for column in "CD"}
+        values[("Число месяцев в периоде", "C")] = 12
+        values[("Число месяцев в периоде", "D")] = fact_months
+        for i, (label, plan) in enumerate(zip(COST_ITEMS, YEAR_PLAN)):
+            values[(label, "C")] = plan
+            values[(label, "D")] = round(plan * 1.05) if i < fact_items else None
+        values.update({(label, column): v for label, v in DOC2_INCOME.items() for column in "CD"})
+        book.fill(values)
+        return book
+
+    def test_doc2_totals_wait_for_a_fact_as_full_as_the_plan(self):
+        for items, complete in ((3, False), (9, False), (10, True)):
+            with self.subTest(fact_items=items):
+                book = self.doc2_year(items)
+                total = "Себестоимость всего"
+                plan, fact = book.value(total, "C"), book.value(total, "D")
+                self.assertEqual(plan, sum(YEAR_PLAN))
+                self.assertEqual(fact, sum(round(v * 1.05) for v in YEAR_PLAN[:items]))
+                shown = {
+                    "deviation": book.value(total, "E"),
+                    "deviation, %": book.value(total, "F"),
+                    "share of food, fact": book.value("Питание", "H"),
+                    "change of the food share": book.value("Питание", "I"),
+                    "cost per child, fact": book.value("Себестоимость на 1 ребёнка в месяц, тенге", "D"),
+                    "result, fact": book.value("Результат за период (доходы − себестоимость), тенге", "D"),
+                }
+                if complete:
+                    self.assertAlmostEqual(shown["deviation"], fact - plan)
+                    self.assertAlmostEqual(shown["deviation, %"], fact / plan - 1)
+                    self.assertAlmostEqual(shown["share of food, fact"], round(12960000 * 1.05) / fact)
+                    self.assertEqual(shown["cost per child, fact"], round(fact / 60 / 12))
+                    income = book.value("Доходы всего", "D")
+                    self.assertEqual(shown["result, fact"], income - fact)
+                else:
+                    self.assertEqual(shown, dict.fromkeys(shown, ""))
+                warning = book.below(total)
+                self.assertEqual("не по тем же статьям" in warning, not complete, warning)
+
+    def test_doc2_compares_a_quarter_with_a_year_per_child_only(self):
+        book = self.doc2_year(10, fact_months=3)
+        total = "Себестоимость всего"
+        self.assertEqual(book.value(total, "E"), "")
+        self.assertEqual(book.value("Питание", "E"), "")
+        self.assertEqual(book.value("Доходы всего", "E"), "")
+        per_child = "Себестоимость на 1 ребёнка в месяц, тенге"
+        plan, fact = book.value(per_child, "C"), book.value(per_child, "D")
+        self.assertEqual(plan, round(sum(YEAR_PLAN) / 60 / 12))
+        self.assertEqual(fact, round(sum(round(v * 1.05) for v in YEAR_PLAN) / 60 / 3))
+        self.assertEqual(book.value(per_child, "E"), fact - plan)
+        self.assertIn("разное число месяцев",
+                      book.below("Доход по государственному заказу, начисленный фактически, тенге"))
+
+    def test_doc2_income_by_attendance_and_the_result(self):
+        book = self.doc2_year(10)
+        state = "Государственный образовательный заказ (подушевое финансирование)"
+        by_days = round(65000 * 12 / 247 * 8000)
+        self.assertEqual(book.value("Доход по государственному заказу по расчёту, тенге", "C"), by_days)
+        self.assertEqual(book.value(state, "C"), by_days)
+        income = by_days + sum(DOC2_INCOME.values())
+        self.assertEqual(book.value("Доходы всего", "C"), income)
+        cost = sum(YEAR_PLAN)
+        self.assertEqual(book.value("Результат за период (доходы − себестоимость), тенге", "C"), income - cost)
+        self.assertEqual(book.value("Результат на 1 ребёнка в месяц, тенге", "C"),
+                         round(income / 60 / 12) - round(cost / 60 / 12))
+        self.assertAlmostEqual(book.value("Покрытие себестоимости доходами, %", "C"), income / cost)
+        # The amount actually charged replaces the estimate; without attendance there is none.
+        book.fill({("Доход по государственному заказу, начисленный фактически, тенге", "D"): 24000000,
+                   ("в том числе детьми на местах по государственному заказу", "C"): None})
+        self.assertEqual(book.value(state, "D"), 24000000)
+        self.assertEqual(book.value("Доходы всего", "D"), 24000000 + sum(DOC2_INCOME.values()))
+        self.assertEqual(book.value(state, "C"), "")
+
+    def doc9(self, regime, **changes):
+        """DOC9 as shipped (an October of a 60-child kindergarten), on the given tax regime."""
+        book = self.open("DOC9")
+        values = {("Налоговый режим организации", "C"): regime}
+        values.update(changes.get("values", {}))
+        book.fill(values)
+        return book
+
+    def test_doc9_employer_charges_under_each_regime(self):
+        pay = 2880000
+        rates = [0.06, 0.05, 0.03, 0.035]
+        for regime, social_tax in ((GENERAL, round(pay * 0.06)), (SIMPLIFIED, 0), ("", "")):
+            with self.subTest(regime=regime or "not chosen"):
+                book = self.doc9(regime, values={("Оплата труда", "C"): pay})
+                self.assertEqual([book.value(c, "C") for c in CHARGES], rates)
+                computed = [book.value(c, "E") for c in CHARGES]
+                self.assertEqual(computed, [social_tax] + [round(pay * r) for r in rates[1:]])
+                total = sum(v for v in computed if v != "")
+                self.assertEqual(book.value("Итого налогов и отчислений", "G"), total)
+                self.assertEqual(book.value("Налоги и отчисления с оплаты труда", "C"), total)
+                note = book.below("Итого налогов и отчислений")
+                self.assertEqual(bool(note), regime != GENERAL, note)
+        # No charge is computed from another: the social tax ignores the social contributions.
+        book = self.doc9(GENERAL, values={("Оплата труда", "C"): pay, (CHARGES[1], "C"): 0})
+        self.assertEqual(book.value(CHARGES[0], "E"), round(pay * 0.06))
+
+    def test_doc9_actual_amounts_and_own_bases_replace_the_computed_ones(self):
+        pay = 2880000
+        book = self.doc9(GENERAL, values={
+            ("Оплата труда", "C"): pay,
+            (CHARGES[2], "F"): 90000,  # health insurance as actually charged
+            (CHARGES[3], "D"): 2000000})  # pension contributions only for part of the staff
+        self.assertEqual(book.value(CHARGES[3], "E"), round(2000000 * 0.035))
+        used = [book.value(c, "G") for c in CHARGES]
+        self.assertEqual(used, [round(pay * 0.06), round(pay * 0.05), 90000, round(2000000 * 0.035)])
+        self.assertEqual(book.value("Итого налогов и отчислений", "G"), sum(used))
+        self.assertEqual(book.value("Налоги и отчисления с оплаты труда", "C"), sum(used))
+
+    def test_doc9_income_by_attendance_and_the_result(self):
+        book = self.doc9(SIMPLIFIED, values={
+            ("Дети на местах по государственному образовательному заказу, чел.", "C"): 40,
+            ("Дети на платных местах, чел.", "C"): 20,
+            ("Число месяцев в периоде", "C"): 3, ("Число рабочих дней организации в периоде", "C"): 62,
+            ("Детодни детей на местах по госзаказу", "C"): 2100,
+            ("Подушевой норматив на 1 ребёнка в месяц, тенге", "C"): 65000,
+            ("Плата родителей за 1 ребёнка в месяц, тенге", "C"): 95000,
+            ("Платные дополнительные услуги", "D"): 450000})
+        state = "Государственный образовательный заказ (подушевое финансирование)"
+        fee = "Плата родителей за содержание детей"
+        by_days = round(65000 * 3 / 62 * 2100)
+        self.assertEqual(book.value(state, "E"), by_days)
+        self.assertEqual(book.value(fee, "E"), 95000 * 20 * 3)
+        income = by_days + 95000 * 20 * 3 + 450000
+        cost = book.value("Себестоимость всего", "C")
+        self.assertEqual(book.value("Результат (доходы − себестоимость)", "C"), income - cost)
+        self.assertEqual(book.value("Результат (доходы − себестоимость)", "D"),
+                         round(income / 60 / 3) - round(cost / 60 / 3))
+        book.fill({(fee, "D"): 5500000})  # what the parents actually paid
+        self.assertEqual(book.value(fee, "E"), 5500000)
+        self.assertEqual(book.value("Результат (доходы − себестоимость)", "C"),
+                         by_days + 5500000 + 450000 - cost)
+
+
 def terminated(*_):
     """A test that is stopped still closes its LibreOffice."""
-    if Workbooks.office is not None:
-        Workbooks.office.close()
+    for case in (Workbooks, CostWorkbookCases):
+        if case.office is not None:
+            case.office.close()
     os._exit(1)
 
 
 def main():
     if len(sys.argv) > 1:
-        Workbooks.folder = sys.argv.pop(1)
+        Workbooks.folder = CostWorkbookCases.folder = sys.argv.pop(1)
     signal.signal(signal.SIGTERM, terminated)
     unittest.main()
 
