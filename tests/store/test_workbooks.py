@@ -60,25 +60,47 @@ RESTART = 81  # soffice's exit status when it asks to be started again
 #   ("mean", parts, total)    the same orientation; total lies between the filled parts.
 #   ("diff", a, b, result)    cell by cell: result = a - b as displayed; blank unless both are.
 #   ("ratio", a, b, result)   cell by cell: result = a / b; blank unless both are (b not 0).
+#                             A single cell b divides every cell of a (shares of a total).
 #   ("relative", a, b, result)  the same for result = (a - b) / b.
+# "Blank" is any cell that shows no number: empty, or a text that says why.
+# A relation may end with a condition on the inputs, without which its result stays blank:
+#   {"full": ref}   every cell of ref is filled in (a period holding all its items);
+#   {"each": ref}   each column of ref is either filled in completely or not at all, and one
+#                   is (a year whose quarters so far are complete).
 RELATIONS = {
     "DOC1": [
         ("sum", "C9:F18", "C19:F19"),  # cost items, quarter by quarter
         ("sum", "C9:F19", "G9:G19"),  # the year is its quarters
-        ("sum", "H9:I18", "H19:I19"),  # shares make 100 %; monthly averages add up
-        ("diff", "D9:D19", "C9:C19", "C24:C34"),
-        ("diff", "E9:E19", "D9:D19", "E24:E34"),
-        ("diff", "F9:F19", "E9:E19", "G24:G34"),
-        ("diff", "F9:F19", "C9:C19", "I24:I34"),
-        ("ratio", "D9:D19", "C9:C19", "D24:D34"),
-        ("ratio", "E9:E19", "D9:D19", "F24:F34"),
-        ("ratio", "F9:F19", "E9:E19", "H24:H34"),
-        ("ratio", "F9:F19", "C9:C19", "J24:J34"),
-        ("sum", "C38:G47", "C48:G48"),  # shares of each quarter make 100 %
-        ("mean", "C52:F52", "G52:G52"),  # children
-        ("sum", "C53:F55", "G53:G55"),  # child-days, costs, months with figures
-        ("mean", "C56:F58", "G56:G58"),  # per child a month, per child-day, food per child-day
-        ("ratio", "D56:F56", "C56:E56", "D59:F59"),
+        ("ratio", "G9:G18", "G19", "H9:H18", {"each": "C9:F18"}),  # shares of the year
+        ("sum", "H9:H18", "H19"),
+        ("diff", "D9:D18", "C9:C18", "C25:C34"),  # item by item, quarter to quarter
+        ("diff", "E9:E18", "D9:D18", "E25:E34"),
+        ("diff", "F9:F18", "E9:E18", "G25:G34"),
+        ("diff", "F9:F18", "C9:C18", "I25:I34"),
+        ("ratio", "D9:D18", "C9:C18", "D25:D34"),
+        ("ratio", "E9:E18", "D9:D18", "F25:F34"),
+        ("ratio", "F9:F18", "E9:E18", "H25:H34"),
+        ("ratio", "F9:F18", "C9:C18", "J25:J34"),
+        ("diff", "D19", "C19", "C35", {"full": "C9:D18"}),  # totals: complete quarters only
+        ("diff", "E19", "D19", "E35", {"full": "D9:E18"}),
+        ("diff", "F19", "E19", "G35", {"full": "E9:F18"}),
+        ("diff", "F19", "C19", "I35", {"full": "C9:C18 F9:F18"}),
+        ("ratio", "D19", "C19", "D35", {"full": "C9:D18"}),
+        ("ratio", "E19", "D19", "F35", {"full": "D9:E18"}),
+        ("ratio", "F19", "E19", "H35", {"full": "E9:F18"}),
+        ("ratio", "F19", "C19", "J35", {"full": "C9:C18 F9:F18"}),
+        ("ratio", "C9:C18", "C19", "C39:C48", {"full": "C9:C18"}),  # shares of each quarter
+        ("ratio", "D9:D18", "D19", "D39:D48", {"full": "D9:D18"}),
+        ("ratio", "E9:E18", "E19", "E39:E48", {"full": "E9:E18"}),
+        ("ratio", "F9:F18", "F19", "F39:F48", {"full": "F9:F18"}),
+        ("ratio", "G9:G18", "G19", "G39:G48", {"each": "C9:F18"}),
+        ("sum", "C39:G48", "C49:G49"),
+        ("mean", "C53:F53", "G53"),  # children
+        ("sum", "C54:F54", "G54"),  # child-days
+        ("sum", "C19:G19", "C55:G55"),  # costs
+        ("sum", "C56:F56", "G56"),  # months of complete quarters
+        ("mean", "C57:F59", "G57:G59"),  # per child a month, per child-day, food per child-day
+        ("ratio", "D57:F57", "C57:E57", "D60:F60"),
     ],
     "DOC2": [
         # Comparisons of period amounts (and the fact side's shares and totals) stay blank while
@@ -128,9 +150,9 @@ RELATIONS = {
 RULES = {
     "DOC1": {
         "blocks": [("C9:F18", "C19:F19")],
-        "follow": ["G19", "C34", "I34", "C54", "G54", "C56", "G57"],
-        "whole": ["C52:G52"],
-        "tables": ["7:19", "21:34", "36:48", "50:59"],
+        "follow": ["G19", "C35", "I35", "C55", "G55", "C57", "G58"],
+        "whole": ["C53:G54"],
+        "tables": ["7:20", "22:35", "37:49", "51:60"],
     },
     "DOC2": {
         "blocks": [("C20:D29", "C30:D30"), ("C41:D44", "C45:D45")],  # costs; income
@@ -276,7 +298,8 @@ class Workbook:
             for r in range(a.StartRow, min(a.EndRow, end.EndRow) + 1):
                 for c in range(a.StartColumn, min(a.EndColumn, end.EndColumn) + 1):
                     v = data[r][c]
-                    if (c, r) not in self.formula_cells and (v == "" or is_number(v)):
+                    if ((c, r) not in self.formula_cells and (v == "" or is_number(v))
+                            and not self.holds_text((c, r))):
                         self.inputs[(c, r)] = v if is_number(v) else None
         self.decimals = {}
         formats = document.NumberFormats
@@ -285,6 +308,11 @@ class Workbook:
             f = formats.getByKey(key)
             percent = bool(f.Type & 4)  # com.sun.star.util.NumberFormat.PERCENT
             self.decimals[cell] = (f.Decimals, percent)
+
+    def holds_text(self, cell):
+        """Whether the cell is formatted to keep what is typed as text (a name, a year)."""
+        key = self.sheet.getCellByPosition(*cell).NumberFormat
+        return bool(self.document.NumberFormats.getByKey(key).Type & 256)  # NumberFormat.TEXT
 
     def fill(self, values):
         """Sets every input: a number, or None to empty it; then recalculates."""
@@ -325,7 +353,9 @@ def check_relation(book, relation):
     """The faults of one relation in the calculated workbook, as strings. Its ranges are given
     as references, or as rows of cells (see cells_of)."""
     kind, *refs = relation
+    when = refs.pop() if isinstance(refs[-1], dict) else {}
     refs = [cells_of(ref) if isinstance(ref, str) else ref for ref in refs]
+    allowed = condition_holds(book, when)
     faults = []
     if kind in ("sum", "mean"):
         parts, total = refs
@@ -336,10 +366,10 @@ def check_relation(book, relation):
         for cells, t in lines:
             filled = [book.value(c) for c in cells if is_number(book.value(c))]
             got = book.value(t)
-            if not filled:
-                if got != "":
-                    faults.append("%s shows %r although none of its parts is filled" %
-                                  (name_of(t), got))
+            if not filled or not allowed:
+                if is_number(got):
+                    faults.append("%s shows %r although %s" % (name_of(t), got, (
+                        "its inputs are incomplete" if filled else "none of its parts is filled")))
                 continue
             if not is_number(got):
                 faults.append("%s is blank although its parts are filled" % name_of(t))
@@ -352,13 +382,16 @@ def check_relation(book, relation):
                 faults.append("%s = %r lies outside its parts %r" % (name_of(t), got, filled))
         return faults
     a, b, result = (sum(ref, []) for ref in refs)
+    if len(b) == 1:
+        b = b * len(a)
     for x, y, z in zip(a, b, result):
         vx, vy, got = book.value(x), book.value(y), book.value(z)
         computable = is_number(vx) and is_number(vy) and (kind == "diff" or vy != 0)
-        if not computable:
-            if got != "":
-                faults.append("%s shows %r although %s or %s is missing" %
-                              (name_of(z), got, name_of(x), name_of(y)))
+        if not computable or not allowed:
+            if is_number(got):
+                faults.append("%s shows %r although %s" % (name_of(z), got, (
+                    "its inputs are incomplete" if computable else
+                    "%s or %s is missing" % (name_of(x), name_of(y)))))
         elif not is_number(got):
             faults.append("%s is blank although %s and %s are filled" %
                           (name_of(z), name_of(x), name_of(y)))
@@ -376,17 +409,43 @@ def check_relation(book, relation):
     return faults
 
 
+def grid_of(ref):
+    """The rows of cells of a reference, or of several separated by spaces."""
+    if not isinstance(ref, str):
+        return ref
+    return [line for part in ref.split() for line in cells_of(part)]
+
+
+def condition_holds(book, when):
+    """Whether the inputs meet a relation's condition (see RELATIONS)."""
+    if "full" in when:
+        return all(is_number(book.value(c)) for line in grid_of(when["full"]) for c in line)
+    if "each" in when:
+        columns = list(zip(*grid_of(when["each"])))
+        filled = [[is_number(book.value(c)) for c in column] for column in columns]
+        return all(all(f) or not any(f) for f in filled) and any(all(f) for f in filled)
+    return True
+
+
 def with_row_inserted(relation, row, items):
     """The relation once a row is inserted at `row` (zero-based): the cells below it move down,
-    and a total of the block whose item rows are `items` counts the new row too."""
+    and a total of the block whose item rows are `items`, like a condition on the block, counts
+    the new row too."""
     kind, *refs = relation
-    grids = [[[(c, r + 1 if r >= row else r) for c, r in line] for line in cells_of(ref)]
-             for ref in refs]
-    parts = cells_of(refs[0])
-    if kind == "sum" and len(cells_of(refs[-1])) == 1 and [line[0][1] for line in parts] == items:
-        new = [(c, row) for c, _ in grids[0][0]]
-        grids[0] = sorted(grids[0] + [new], key=lambda line: line[0][1])
-    return (kind, *grids)
+    when = refs.pop() if isinstance(refs[-1], dict) else {}
+
+    def moved(ref, counts_new_row):
+        if isinstance(ref, str) and " " in ref:
+            return [line for part in ref.split() for line in moved(part, counts_new_row)]
+        grid = grid_of(ref)
+        lines = [[(c, r + 1 if r >= row else r) for c, r in line] for line in grid]
+        if counts_new_row and [line[0][1] for line in grid] == items:
+            lines = sorted(lines + [[(c, row) for c, _ in lines[0]]], key=lambda l: l[0][1])
+        return lines
+
+    is_total = kind == "sum" and len(grid_of(refs[-1])) == 1
+    grids = [moved(ref, is_total and i == 0) for i, ref in enumerate(refs)]
+    return (kind, *grids, {k: moved(ref, True) for k, ref in when.items()})
 
 
 def full_pattern(book):
@@ -539,12 +598,12 @@ class Workbooks(unittest.TestCase):
         columns = sorted({c for c, r in book.inputs if r in rows})
         after = Workbook(document)
         faults = []
-        for c in columns:
+        for k, c in enumerate(columns):
             cell = after.cell((c, row))
             if row > rows[0] and (cell.CellProtection.IsLocked
                                   or cell.CellBackColor != INPUT_COLOUR):
                 faults.append("the inserted %s is not an input" % name_of((c, row)))
-            cell.setValue(1000.0)
+            cell.setValue(1000.0 * (k + 1))  # unequal, so that every change moves
         after.recalculate()
         faults += ["error values in " + e for e in after.errors()]
         for relation in relations:
