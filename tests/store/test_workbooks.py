@@ -842,27 +842,26 @@ class CostWorkbookCases(unittest.TestCase):
     def test_a_number_typed_as_text_is_named_under_its_total(self):
         # Validation refuses such an entry when typed; pasted, it gets in, and the total
         # says that it misses it.
-        cases = [("DOC2", "Питание", "D", "Себестоимость всего"),
-                 ("DOC2", "Плата родителей за содержание детей", "C", "Доходы всего"),
-                 ("DOC9", "Коммунальные услуги", "C", "Себестоимость всего"),
-                 ("DOC9", "Прочие доходы", "D", "Доходы всего")]
-        for stem, label, column, total in cases:
+        cases = [  # workbook, the cell typed into, its total and the total's column
+            ("DOC2", "Питание", "D", "Себестоимость всего", "D"),
+            ("DOC2", "Плата родителей за содержание детей", "C", "Доходы всего", "C"),
+            ("DOC9", "Коммунальные услуги", "C", "Себестоимость всего", "C"),
+            ("DOC9", "Прочие доходы", "D", "Доходы всего", "E")]
+        for stem, label, column, total, total_column in cases:
             with self.subTest(workbook=stem, cell=label):
                 book = self.doc2_year(10) if stem == "DOC2" else self.doc9(GENERAL)
                 book.fill({(label, column): 8100000})
                 self.assertEqual(book.below(total), "")
-                before = book.value(total, column if stem == "DOC2" or total != "Доходы всего" else "E")
+                before = book.value(total, total_column)
                 book.fill({(label, column): "8 100 000"})
                 self.assertIn("текстом", book.below(total))
-                after = book.value(total, column if stem == "DOC2" or total != "Доходы всего" else "E")
-                self.assertEqual(before - after, 8100000)
+                self.assertEqual(before - book.value(total, total_column), 8100000)
 
-    def doc9(self, regime, **changes):
-        """DOC9 as shipped (an October of a 60-child kindergarten), on the given tax regime."""
+    def doc9(self, regime, values=()):
+        """DOC9 as shipped (an October of a 60-child kindergarten), on the given tax regime,
+        with the values changed."""
         book = self.open("DOC9")
-        values = {("Налоговый режим организации", "C"): regime}
-        values.update(changes.get("values", {}))
-        book.fill(values)
+        book.fill({("Налоговый режим организации", "C"): regime, **dict(values)})
         return book
 
     def test_doc9_employer_charges_under_each_regime(self):
