@@ -878,6 +878,11 @@ class CostWorkbookCases(unittest.TestCase):
                 self.assertEqual(book.value("Налоги и отчисления с оплаты труда", "C"), total)
                 note = book.below("Итого налогов и отчислений")
                 self.assertEqual(bool(note), regime != GENERAL, note)
+        # The regime is picked from a list; anything else is refused with a Russian message.
+        rule = book.cell("Налоговый режим организации", "C").Validation
+        self.assertEqual(rule.Type.value, "LIST")
+        self.assertEqual(rule.getFormula1(), '"%s";"%s"' % (GENERAL, SIMPLIFIED))
+        self.assertTrue(rule.ShowErrorMessage and re.search("[а-яё]", rule.ErrorMessage))
         # No charge is computed from another: the social tax ignores the social contributions.
         book = self.doc9(GENERAL, values={("Оплата труда", "C"): pay, (CHARGES[1], "C"): 0})
         self.assertEqual(book.value(CHARGES[0], "E"), round(pay * 0.06))
