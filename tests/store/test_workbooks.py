@@ -25,7 +25,11 @@ Beyond its relations, every workbook is held to the rules in RULES below:
 - a row inserted in a cost block (above its first item, among its items, right above its
   total) is counted in the total, and what is computed from the total follows it;
 - the print: rendered to PDF, no page carries guidance meant for the one filling in (which is
-  still there on screen), every page carries the title, and no table is split by a page break.
+  still there on screen), every page carries the title, and no table is split by a page break;
+- the charts plot what they are for and lie within the print range.
+
+CASES below fill each workbook as an accountant would (a quarter, a year, a period only partly
+filled in, costs that fall or stand still, ties) and name what given cells must show.
 """
 import contextlib
 import ctypes
@@ -131,12 +135,18 @@ RELATIONS = {
         ("diff", "D68", "D63", "D69"),  # parents' fee against cost per child
     ],
     "DOC10": [
-        ("sum", "C10:F19", "C20:F20"),
-        ("diff", "E10:E20", "C10:C20", "G10:G20"),
-        ("ratio", "E10:E20", "C10:C20", "H10:H20"),
-        ("diff", "E24:E26", "C24:C26", "G24:G26"),
-        ("ratio", "E24", "C24", "H24"),
+        ("sum", "C11:F20", "C21:F21"),  # cost items and their shares, both periods
+        ("ratio", "C11:C20", "C21", "D11:D20", {"full": "C11:C20"}),  # shares: complete periods
+        ("ratio", "E11:E20", "E21", "F11:F20", {"full": "E11:E20"}),
+        ("diff", "E11:E20", "C11:C20", "G11:G20"),  # item by item
+        ("ratio", "E11:E20", "C11:C20", "H11:H20"),
+        ("ratio", "G11:G20", "C21", "J11:J20", {"full": "C11:C20 E11:E20"}),  # contributions
+        ("diff", "E21", "C21", "G21", {"full": "C11:C20 E11:E20"}),  # totals
+        ("ratio", "E21", "C21", "H21", {"full": "C11:C20 E11:E20"}),
+        ("ratio", "G21", "C21", "J21", {"full": "C11:C20 E11:E20"}),
+        ("diff", "E26:E28", "C26:C28", "G26:G28"),  # children, months, per child a month
         ("ratio", "E26", "C26", "H26"),
+        ("ratio", "E28", "C28", "H28"),
     ],
 }
 
@@ -145,14 +155,17 @@ RELATIONS = {
 #             over the columns of the total; a row inserted in a block must be counted in it.
 #   "follow"  cells computed from the blocks' totals, in other sections, that must follow a row
 #             inserted in a block.
-#   "whole"   the cells that show head counts: whole numbers, shown without decimals.
+#   "whole"   the cells that show counts (children, child-days, months): whole numbers, shown
+#             without decimals.
 #   "tables"  the rows of each printed table, "first:last"; no page break may split one.
+#   "charts"  for each chart, the ranges it must plot; it lies within the print range.
 RULES = {
     "DOC1": {
         "blocks": [("C9:F18", "C19:F19")],
         "follow": ["G19", "C35", "I35", "C55", "G55", "C57", "G58"],
         "whole": ["C53:G54"],
         "tables": ["7:20", "22:35", "37:49", "51:60"],
+        "charts": [["C8:F8", "C19:F19", "C9:F9", "C11:F11"]],  # the quarters: total, main items
     },
     "DOC2": {
         "blocks": [("C20:D29", "C30:D30"), ("C41:D44", "C45:D45")],  # costs; income
@@ -167,11 +180,63 @@ RULES = {
         "tables": ["4:20", "22:29", "31:43", "45:50", "52:58", "60:69"],
     },
     "DOC10": {
-        "blocks": [("C10:F19", "C20:F20")],
-        "follow": ["G20", "H20", "C26", "E26", "G26"],
-        "whole": ["C24:G24"],
-        "tables": ["7:20", "22:26", "28:32"],
+        "blocks": [("C11:F20", "C21:F21")],
+        "follow": ["G21", "H21", "J21", "C28", "E28", "G28"],
+        "whole": ["C26:G27"],
+        "tables": ["7:22", "24:28", "30:34"],
+        "charts": [["B11:B20", "D11:D20", "F11:F20"]],  # the items' shares in both periods
     },
+}
+
+# Filled-in cases and what they must show, keyed by workbook: (name, inputs, expected).
+#   inputs    {ref: a number for each of its cells, or a list of numbers}; every other input is
+#             left empty. None: the workbook's own example figures.
+#   expected  {ref: what each of its cells shows}: NUMBER, a number near the one given, the very
+#             text given ("" for blank), or None for no number (blank, or a text saying why).
+NUMBER = "a number"
+Q1 = [8100000, 1009800, 4464000, 780000, 1500000, 150000, 240000, 180000, 65000, 210000]
+PREVIOUS = [30240000, 3326400, 15960000, 2310000, 6000000, 540000, 1520000, 560000, 205000, 790000]
+NONE_GREW = {"C32": "доли статей не выросли", "C33": "доли статей не снизились",
+             "C34": "затраты не выросли ни по одной статье", "G32:G34": ""}
+CASES = {
+    "DOC1": [
+        ("the first quarter only", {"C9:C18": Q1, "C53": 60, "C54": 3420},
+         {"C20": "все", "D20:F20": "", "G20": "все", "H9:H18": NUMBER, "I19": sum(Q1) / 3,
+          "C35:J35": None, "C39:C48": NUMBER, "G39:G48": NUMBER, "C56": 3,
+          "C57": sum(Q1) / 60 / 3, "G57": sum(Q1) / 60 / 3, "C58": sum(Q1) / 3420}),
+        ("a second quarter holding 2 of its 10 items", {"C9:C18": Q1, "D9:D10": [8250000, 1032600],
+                                                        "C53:D53": 60, "C54:D54": 3400},
+         {"D20": "2 из 10", "G20": "не все", "C25:D26": NUMBER, "C35:D35": None,
+          "D39:D48": None, "G39:G48": None, "H9:H18": None, "I19": None, "D56:D58": None,
+          "D60": None, "C39": NUMBER, "C57": NUMBER, "G57": sum(Q1) / 60 / 3}),
+        ("a full year", None,
+         {"C20:G20": "все", "C35:J35": NUMBER, "I19": NUMBER, "C39:G49": NUMBER, "G57": NUMBER}),
+        ("a year with one item of the fourth quarter empty",
+         {"C9:E18": 100000, "F9:F17": 100000, "C53:F53": 60, "C54:F54": 3000},
+         {"F20": "9 из 10", "C35:F35": NUMBER, "G35:J35": None, "F39:F48": None,
+          "H39:H48": None, "G20": "не все", "F57": None}),
+    ],
+    "DOC10": [
+        ("the example", None,
+         {"C22": "все", "E22": "все", "C31": "Оплата труда",
+          "C32": "Налоги и отчисления с оплаты труда", "C33": "Аренда помещения",
+          "C34": "Оплата труда", "G34": NUMBER}),
+        ("every cost down by 10 %", {"C11:C20": PREVIOUS, "E11:E20": [v * 0.9 for v in PREVIOUS]},
+         dict(NONE_GREW, C31="Оплата труда", H21=0.9)),
+        ("no change at all", {"C11:C20": PREVIOUS, "E11:E20": PREVIOUS},
+         dict(NONE_GREW, C31="Оплата труда", G21=0)),
+        ("two items tied", {"C11:C20": [100, 100, 200] + [0] * 7, "E11:E20": [150, 150, 200] + [0] * 7},
+         {"C31": "Питание", "C32": "Оплата труда (и ещё 1)", "G32": 5.0, "C33": "Питание",
+          "C34": "Оплата труда (и ещё 1)", "G34": 0.125}),
+        ("a single item", {"C11:C20": [1000000] + [0] * 9, "E11:E20": [1200000] + [0] * 9},
+         {"C31": "Оплата труда", "C32": "доли статей не выросли", "C33": "доли статей не снизились",
+          "C34": "Оплата труда", "G34": 0.2}),
+        ("the current period holding 6 of its 10 items",
+         {"C11:C20": PREVIOUS, "E11:E16": PREVIOUS[:6], "C26:E26": 58, "C27:E27": 12},
+         {"E22": "6 из 10", "D11:D20": NUMBER, "F11:F20": None, "I11:J20": None, "G21:H21": None,
+          "J21": None, "G11:H16": NUMBER, "C28": NUMBER, "E28": None, "G28:H28": None,
+          "C31:C34": "", "G31:G34": ""}),
+    ],
 }
 
 # The workbooks not yet held to RULES: each leaves this list when it gets its entry.
@@ -646,6 +711,71 @@ class Workbooks(unittest.TestCase):
                            if 0 < p <= end]
                 self.assertTrue(pages, "nothing printed")
                 self.assertEqual(faults, [])
+
+    def test_charts_plot_their_ranges_and_print(self):
+        for stem in self.ruled():
+            with self.subTest(workbook=stem), self.opened(stem) as document:
+                sheet = Workbook(document).sheet
+                charts = [sheet.Charts.getByIndex(i) for i in range(sheet.Charts.Count)]
+                plotted = [{(c, r) for a in chart.getRanges()
+                            for c in range(a.StartColumn, a.EndColumn + 1)
+                            for r in range(a.StartRow, a.EndRow + 1)} for chart in charts]
+                faults = []
+                for wanted in self.entry(RULES, stem)["charts"]:
+                    cells = {cell for ref in wanted for cell in sum(cells_of(ref), [])}
+                    if not any(cells <= p for p in plotted):
+                        faults.append("no chart plots %s" % ", ".join(wanted))
+                areas = sheet.getPrintAreas()
+                shapes = sheet.DrawPage
+                for i in range(shapes.Count):
+                    anchor = shapes.getByIndex(i).Anchor.CellAddress
+                    if not any(a.StartRow <= anchor.Row <= a.EndRow for a in areas):
+                        faults.append("a chart at row %d lies outside the print range" %
+                                      (anchor.Row + 1))
+                self.assertEqual(faults, [])
+
+    def test_incomplete_periods_and_conclusions(self):
+        for stem in self.ruled():
+            with self.subTest(workbook=stem), self.opened(stem) as document:
+                cases = self.entry(CASES, stem)
+                book = Workbook(document)
+                book.document.enableAutomaticCalculation(False)
+                for name, given, expected in cases:
+                    with self.subTest(case=name):
+                        book.fill(self.case_inputs(book, given))
+                        faults = []
+                        for ref, want in expected.items():
+                            faults += [shows_wrong(book, cell, want)
+                                       for cell in sum(cells_of(ref), [])]
+                        self.assertEqual([f for f in faults if f], [])
+
+    def case_inputs(self, book, given):
+        if given is None:
+            return dict(book.inputs)
+        values = dict.fromkeys(book.inputs)
+        for ref, v in given.items():
+            cells = sum(cells_of(ref), [])
+            numbers = v if isinstance(v, list) else [v] * len(cells)
+            self.assertEqual(len(numbers), len(cells), ref)
+            for cell, number in zip(cells, numbers):
+                self.assertTrue(cell in book.inputs, "%s is not an input" % name_of(cell))
+                values[cell] = float(number)
+        return values
+
+
+def shows_wrong(book, cell, want):
+    """What is wrong with what a cell shows against what a case expects, or None."""
+    got = book.value(cell)
+    if want is None:
+        right = not is_number(got)
+    elif want is NUMBER:
+        right = is_number(got)
+    elif isinstance(want, str):
+        right = got == want
+    else:
+        right = is_number(got) and abs(got - want) <= 1e-9 * max(1.0, abs(want))
+    return None if right else "%s shows %r, not %s" % (
+        name_of(cell), got, "a blank or a text" if want is None else repr(want))
 
 
 def input_faults(cell, name, whole):
