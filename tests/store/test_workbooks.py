@@ -172,12 +172,14 @@ RULES = {
         "follow": ["C52", "D52"],  # the result follows either block
         "whole": ["C7:D12"],  # children, months, working days, child-days
         "tables": ["5:16", "17:31", "33:37", "39:46", "48:56"],
+        "charts": [],
     },
     "DOC9": {
         "blocks": [("C33:G42", "C43:G43")],
         "follow": ["D33", "C63", "D63", "C64"],
         "whole": ["C7", "C9:C15"],  # months, children, working days, child-days
         "tables": ["4:20", "22:29", "31:43", "45:50", "52:58", "60:69"],
+        "charts": [],
     },
     "DOC10": {
         "blocks": [("C11:F20", "C21:F21")],
@@ -194,6 +196,8 @@ RULES = {
 #   expected  {ref: what each of its cells shows}: NUMBER, a number near the one given, the very
 #             text given ("" for blank), or None for no number (blank, or a text saying why).
 NUMBER = "a number"
+# A year's costs by item as planned by a 60-child kindergarten in Almaty (40 state-ordered places).
+YEAR_PLAN = [43200000, 4900000, 12960000, 2400000, 7200000, 600000, 1200000, 900000, 300000, 800000]
 Q1 = [8100000, 1009800, 4464000, 780000, 1500000, 150000, 240000, 180000, 65000, 210000]
 PREVIOUS = [30240000, 3326400, 15960000, 2310000, 6000000, 540000, 1520000, 560000, 205000, 790000]
 NONE_GREW = {"C32": "доли статей не выросли", "C33": "доли статей не снизились",
@@ -215,6 +219,26 @@ CASES = {
          {"C9:E18": 100000, "F9:F17": 100000, "C53:F53": 60, "C54:F54": 3000},
          {"F20": "9 из 10", "C35:F35": NUMBER, "G35:J35": None, "F39:F48": None,
           "H39:H48": None, "G20": "не все", "F57": None}),
+    ],
+    # More cases of DOC2 and DOC9, found by their labels, are in CostWorkbookCases below.
+    "DOC2": [
+        ("a plan without fact", {"C7:C13": [60, 40, 12, 247, 12000, 8000, 65000],
+                                 "C20:C29": YEAR_PLAN, "C42:C44": [21600000, 1200000, 0]},
+         {"C30": sum(YEAR_PLAN), "G30": 1, "J30": NUMBER, "B31": "", "E20:F30": None,
+          "H20:I29": None, "C35:C37": NUMBER, "D35:F37": None, "C45": NUMBER, "E45:F45": None,
+          "C50:C56": NUMBER, "D50:E56": None}),
+        ("a fact for fewer income sources than the plan",
+         {"C7:D7": 60, "C9:D9": 12, "C20:C29": YEAR_PLAN, "D20:D29": YEAR_PLAN,
+          "C42:C43": [21600000, 1200000], "D42": 21600000},
+         {"D45": 21600000, "E45:F45": None, "D50": None, "D52": None, "C52": NUMBER,
+          "E30": 0, "B31": ""}),
+    ],
+    "DOC9": [
+        ("the example on the general regime", None,
+         {"E24": 172800, "E25": 144000, "E26": 86400, "E27": 100800, "G28": 504000, "C34": 504000,
+          "C43": 6036000, "E58": NUMBER, "C64": NUMBER, "B29": "", "B44": "", "B59": ""}),
+        ("rates without pay", {"C24:C27": [0.06, 0.05, 0.03, 0.035]},
+         {"E24:G28": None, "C34": None, "C43": None}),
     ],
     "DOC10": [
         ("the example", None,
@@ -819,7 +843,8 @@ class Sheet:
         document.enableAutomaticCalculation(False)
         cursor = self.sheet.createCursor()
         cursor.gotoEndOfUsedArea(False)
-        labels = self.sheet.getCellRangeByPosition(1, 0, 1, cursor.RangeAddress.EndRow).getDataArray()
+        end = cursor.RangeAddress.EndRow
+        labels = self.sheet.getCellRangeByPosition(1, 0, 1, end).getDataArray()
         self.rows = {}
         for r, (label,) in enumerate(labels):
             self.rows.setdefault(label, r + 1)  # the first row of a label
@@ -856,12 +881,10 @@ class Sheet:
         return self.sheet.getCellRangeByName("B%d" % (self.rows[label] + 1)).getString()
 
 
-COST_ITEMS = ["Оплата труда", "Налоги и отчисления с оплаты труда", "Питание", "Коммунальные услуги",
-              "Аренда помещения", "Амортизация основных средств", "Содержание и текущий ремонт",
-              "Учебно-методические материалы, игрушки", "Медикаменты и медицинские расходы",
-              "Прочие расходы"]
-# A year's plan of a 60-child kindergarten in Almaty, 40 of them on state-ordered places.
-YEAR_PLAN = [43200000, 4900000, 12960000, 2400000, 7200000, 600000, 1200000, 900000, 300000, 800000]
+COST_ITEMS = ["Оплата труда", "Налоги и отчисления с оплаты труда", "Питание",
+              "Коммунальные услуги", "Аренда помещения", "Амортизация основных средств",
+              "Содержание и текущий ремонт", "Учебно-методические материалы, игрушки",
+              "Медикаменты и медицинские расходы", "Прочие расходы"]
 DOC2_SOURCE = {"Среднесписочное число детей, чел.": 60,
                "в том числе на местах по государственному образовательному заказу, чел.": 40,
                "Число рабочих дней в периоде": 247, "Число детодней (дней посещения)": 12000,
@@ -869,6 +892,10 @@ DOC2_SOURCE = {"Среднесписочное число детей, чел.": 
                "Подушевой норматив на 1 ребёнка в месяц, тенге": 65000}
 DOC2_INCOME = {"Плата родителей за содержание детей": 21600000,
                "Платные дополнительные услуги": 1200000, "Прочие доходы": 0}
+PER_CHILD = "Себестоимость на 1 ребёнка в месяц, тенге"
+RESULT = "Результат за период (доходы − себестоимость), тенге"
+STATE_BY_DAYS = "Доход по государственному заказу по расчёту, тенге"
+STATE_CHARGED = "Доход по государственному заказу, начисленный фактически, тенге"
 GENERAL, SIMPLIFIED = "общеустановленный", "упрощённая декларация"
 CHARGES = ["Социальный налог (Налоговый кодекс РК, 2026 г.)",
            "Социальные отчисления (Социальный кодекс РК, 2026 г.)",
@@ -920,13 +947,14 @@ class CostWorkbookCases(unittest.TestCase):
                     "deviation, %": book.value(total, "F"),
                     "share of food, fact": book.value("Питание", "H"),
                     "change of the food share": book.value("Питание", "I"),
-                    "cost per child, fact": book.value("Себестоимость на 1 ребёнка в месяц, тенге", "D"),
-                    "result, fact": book.value("Результат за период (доходы − себестоимость), тенге", "D"),
+                    "cost per child, fact": book.value(PER_CHILD, "D"),
+                    "result, fact": book.value(RESULT, "D"),
                 }
                 if complete:
                     self.assertAlmostEqual(shown["deviation"], fact - plan)
                     self.assertAlmostEqual(shown["deviation, %"], fact / plan - 1)
-                    self.assertAlmostEqual(shown["share of food, fact"], round(12960000 * 1.05) / fact)
+                    self.assertAlmostEqual(shown["share of food, fact"],
+                                           round(12960000 * 1.05) / fact)
                     self.assertEqual(shown["cost per child, fact"], round(fact / 60 / 12))
                     income = book.value("Доходы всего", "D")
                     self.assertEqual(shown["result, fact"], income - fact)
@@ -941,29 +969,29 @@ class CostWorkbookCases(unittest.TestCase):
         self.assertEqual(book.value(total, "E"), "")
         self.assertEqual(book.value("Питание", "E"), "")
         self.assertEqual(book.value("Доходы всего", "E"), "")
-        per_child = "Себестоимость на 1 ребёнка в месяц, тенге"
+        per_child = PER_CHILD
         plan, fact = book.value(per_child, "C"), book.value(per_child, "D")
         self.assertEqual(plan, round(sum(YEAR_PLAN) / 60 / 12))
         self.assertEqual(fact, round(sum(round(v * 1.05) for v in YEAR_PLAN) / 60 / 3))
         self.assertEqual(book.value(per_child, "E"), fact - plan)
         self.assertIn("разное число месяцев",
-                      book.below("Доход по государственному заказу, начисленный фактически, тенге"))
+                      book.below(STATE_CHARGED))
 
     def test_doc2_income_by_attendance_and_the_result(self):
         book = self.doc2_year(10)
         state = "Государственный образовательный заказ (подушевое финансирование)"
         by_days = round(65000 * 12 / 247 * 8000)
-        self.assertEqual(book.value("Доход по государственному заказу по расчёту, тенге", "C"), by_days)
+        self.assertEqual(book.value(STATE_BY_DAYS, "C"), by_days)
         self.assertEqual(book.value(state, "C"), by_days)
         income = by_days + sum(DOC2_INCOME.values())
         self.assertEqual(book.value("Доходы всего", "C"), income)
         cost = sum(YEAR_PLAN)
-        self.assertEqual(book.value("Результат за период (доходы − себестоимость), тенге", "C"), income - cost)
+        self.assertEqual(book.value(RESULT, "C"), income - cost)
         self.assertEqual(book.value("Результат на 1 ребёнка в месяц, тенге", "C"),
                          round(income / 60 / 12) - round(cost / 60 / 12))
         self.assertAlmostEqual(book.value("Покрытие себестоимости доходами, %", "C"), income / cost)
         # The amount actually charged replaces the estimate; without attendance there is none.
-        book.fill({("Доход по государственному заказу, начисленный фактически, тенге", "D"): 24000000,
+        book.fill({(STATE_CHARGED, "D"): 24000000,
                    ("в том числе детьми на местах по государственному заказу", "C"): None})
         self.assertEqual(book.value(state, "D"), 24000000)
         self.assertEqual(book.value("Доходы всего", "D"), 24000000 + sum(DOC2_INCOME.values()))
@@ -1025,7 +1053,8 @@ class CostWorkbookCases(unittest.TestCase):
             (CHARGES[3], "D"): 2000000})  # pension contributions only for part of the staff
         self.assertEqual(book.value(CHARGES[3], "E"), round(2000000 * 0.035))
         used = [book.value(c, "G") for c in CHARGES]
-        self.assertEqual(used, [round(pay * 0.06), round(pay * 0.05), 90000, round(2000000 * 0.035)])
+        self.assertEqual(used, [round(pay * 0.06), round(pay * 0.05), 90000,
+                                round(2000000 * 0.035)])
         self.assertEqual(book.value("Итого налогов и отчислений", "G"), sum(used))
         self.assertEqual(book.value("Налоги и отчисления с оплаты труда", "C"), sum(used))
 
@@ -1033,7 +1062,8 @@ class CostWorkbookCases(unittest.TestCase):
         book = self.doc9(SIMPLIFIED, values={
             ("Дети на местах по государственному образовательному заказу, чел.", "C"): 40,
             ("Дети на платных местах, чел.", "C"): 20,
-            ("Число месяцев в периоде", "C"): 3, ("Число рабочих дней организации в периоде", "C"): 62,
+            ("Число месяцев в периоде", "C"): 3,
+            ("Число рабочих дней организации в периоде", "C"): 62,
             ("Детодни детей на местах по госзаказу", "C"): 2100,
             ("Подушевой норматив на 1 ребёнка в месяц, тенге", "C"): 65000,
             ("Плата родителей за 1 ребёнка в месяц, тенге", "C"): 95000,
