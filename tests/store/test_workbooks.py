@@ -255,6 +255,9 @@ CASES = {
         ("a single item", {"C11:C20": [1000000] + [0] * 9, "E11:E20": [1200000] + [0] * 9},
          {"C31": "Оплата труда", "C32": "доли статей не выросли", "C33": "доли статей не снизились",
           "C34": "Оплата труда", "G34": 0.2}),
+        ("the previous period only", {"C11:C20": PREVIOUS, "C26": 57, "C27": 12},
+         {"C22": "все", "E22": "", "D11:D20": NUMBER, "C28": NUMBER, "F11:J21": None,
+          "E28:H28": None, "C31:C34": "", "G31:G34": ""}),
         ("the current period holding 6 of its 10 items",
          {"C11:C20": PREVIOUS, "E11:E16": PREVIOUS[:6], "C26:E26": 58, "C27:E27": 12},
          {"E22": "6 из 10", "D11:D20": NUMBER, "F11:F20": None, "I11:J20": None, "G21:H21": None,
@@ -689,9 +692,10 @@ class Workbooks(unittest.TestCase):
         faults = []
         for k, c in enumerate(columns):
             cell = after.cell((c, row))
-            if row > rows[0] and (cell.CellProtection.IsLocked
-                                  or cell.CellBackColor != INPUT_COLOUR):
-                faults.append("the inserted %s is not an input" % name_of((c, row)))
+            if row > rows[0]:  # below an item it is an item too; below the heading, a heading
+                if cell.CellBackColor != INPUT_COLOUR:
+                    faults.append("the inserted %s is not coloured as an input" % name_of((c, row)))
+                faults += input_faults(cell, "the inserted " + name_of((c, row)), whole=False)
             cell.setValue(1000.0 * (k + 1))  # unequal, so that every change moves
         after.recalculate()
         faults += ["error values in " + e for e in after.errors()]
