@@ -107,26 +107,32 @@ RELATIONS = {
         ("ratio", "D57:F57", "C57:E57", "D60:F60"),
     ],
     "DOC2": [
-        ("diff", "D9:D11", "C9:C11", "E9:E11"),  # children, months, child-days
-        ("relative", "D9:D11", "C9:C11", "F9:F11"),
-        ("sum", "C16:D25", "C26:D26"),  # cost items, plan and actual
-        ("diff", "D16:D26", "C16:C26", "E16:E26"),
-        ("relative", "D16:D26", "C16:C26", "F16:F26"),
-        ("sum", "G16:H25", "G26:H26"),  # shares make 100 %
-        ("sum", "J16:K25", "J26:K26"),  # per child a month
-        ("diff", "D30:D32", "C30:C32", "E30:E32"),  # per child, per child-day, food per child-day
-        ("relative", "D30:D32", "C30:C32", "F30:F32"),
+        # Comparisons of period amounts (and the fact side's shares and totals) stay blank while
+        # plan and fact differ in months or in the items filled in: see CostWorkbookCases.
+        ("diff", "D7:D13", "C7:C13", "E7:E13"),  # children, months, working days, child-days, rate
+        ("relative", "D7:D13", "C7:C13", "F7:F13"),
+        ("sum", "C20:D29", "C30:D30"),  # cost items, plan and fact
+        ("sum", "G20:G29", "G30:G30"),  # planned shares make 100 %
+        ("sum", "J20:J29", "J30:J30"),  # planned cost per child a month
+        ("diff", "D35:D37", "C35:C37", "E35:E37"),  # per child, per child-day, food per child-day
+        ("relative", "D35:D37", "C35:C37", "F35:F37"),
+        ("sum", "C41:D44", "C45:D45"),  # income by source
+        ("diff", "C50:D50", "C51:D51", "C52:D52"),  # result = income - cost, plan and fact
+        ("diff", "C53:D53", "C54:D54", "C55:D55"),  # the same per child a month
+        ("diff", "D53:D55", "C53:C55", "E53:E55"),
+        ("ratio", "C50:D50", "C51:D51", "C56:D56"),  # income covers cost
     ],
     "DOC9": [
-        ("sum", "C12:C13", "C14:C14"),  # children: state-ordered and paid places
-        ("sum", "D25:D28", "D29:D29"),  # taxes and contributions on pay
-        ("sum", "C34:G43", "C44:G44"),  # cost items and their shares, per child, per child-day
-        ("diff", "C48", "C49", "C50"),  # food per child-day against its norm
-        ("sum", "C55:D55", "E55:E55"),  # children
-        ("diff", "C56:E56", "C57:E57", "C58:E58"),  # income less cost per child a month
-        ("ratio", "C56:E56", "C57:E57", "C59:E59"),
-        ("sum", "C61:D63", "E61:E63"),  # income, cost and result for the period
-        ("diff", "C61:D61", "C62:D62", "C63:D63"),
+        ("sum", "C9:C10", "C11:C11"),  # children: state-ordered and paid places
+        ("sum", "C13:C14", "C15:C15"),  # child-days of both
+        ("sum", "E24:G27", "E28:G28"),  # employer's charges on pay: computed, actual, used
+        ("sum", "C33:G42", "C43:G43"),  # cost items and their shares, per child, per child-day
+        ("diff", "C47", "C48", "C49"),  # food per child-day against its norm
+        ("sum", "E54:E57", "E58:E58"),  # income by source
+        ("diff", "C62:D62", "C63:D63", "C64:D64"),  # result for the period and per child a month
+        ("ratio", "C62", "C63", "C65"),
+        ("diff", "D66", "D63", "D67"),  # rate per child against cost per child
+        ("diff", "D68", "D63", "D69"),  # parents' fee against cost per child
     ],
     "DOC10": [
         ("sum", "C11:F20", "C21:F21"),  # cost items and their shares, both periods
@@ -161,6 +167,20 @@ RULES = {
         "tables": ["7:20", "22:35", "37:49", "51:60"],
         "charts": [["C8:F8", "C19:F19", "C9:F9", "C11:F11"]],  # the quarters: total, main items
     },
+    "DOC2": {
+        "blocks": [("C20:D29", "C30:D30"), ("C41:D44", "C45:D45")],  # costs; income
+        "follow": ["C52", "D52"],  # the result follows either block
+        "whole": ["C7:D12"],  # children, months, working days, child-days
+        "tables": ["5:16", "17:31", "33:37", "39:46", "48:56"],
+        "charts": [],
+    },
+    "DOC9": {
+        "blocks": [("C33:G42", "C43:G43")],
+        "follow": ["D33", "C63", "D63", "C64"],
+        "whole": ["C7", "C9:C15"],  # months, children, working days, child-days
+        "tables": ["4:20", "22:29", "31:43", "45:50", "52:58", "60:69"],
+        "charts": [],
+    },
     "DOC10": {
         "blocks": [("C11:F20", "C21:F21")],
         "follow": ["G21", "H21", "J21", "C28", "E28", "G28"],
@@ -176,6 +196,8 @@ RULES = {
 #   expected  {ref: what each of its cells shows}: NUMBER, a number near the one given, the very
 #             text given ("" for blank), or None for no number (blank, or a text saying why).
 NUMBER = "a number"
+# A year's costs by item as planned by a 60-child kindergarten in Almaty (40 state-ordered places).
+YEAR_PLAN = [43200000, 4900000, 12960000, 2400000, 7200000, 600000, 1200000, 900000, 300000, 800000]
 Q1 = [8100000, 1009800, 4464000, 780000, 1500000, 150000, 240000, 180000, 65000, 210000]
 PREVIOUS = [30240000, 3326400, 15960000, 2310000, 6000000, 540000, 1520000, 560000, 205000, 790000]
 NONE_GREW = {"C32": "доли статей не выросли", "C33": "доли статей не снизились",
@@ -197,6 +219,26 @@ CASES = {
          {"C9:E18": 100000, "F9:F17": 100000, "C53:F53": 60, "C54:F54": 3000},
          {"F20": "9 из 10", "C35:F35": NUMBER, "G35:J35": None, "F39:F48": None,
           "H39:H48": None, "G20": "не все", "F57": None}),
+    ],
+    # More cases of DOC2 and DOC9, found by their labels, are in CostWorkbookCases below.
+    "DOC2": [
+        ("a plan without fact", {"C7:C13": [60, 40, 12, 247, 12000, 8000, 65000],
+                                 "C20:C29": YEAR_PLAN, "C42:C44": [21600000, 1200000, 0]},
+         {"C30": sum(YEAR_PLAN), "G30": 1, "J30": NUMBER, "B31": "", "E20:F30": None,
+          "H20:I29": None, "C35:C37": NUMBER, "D35:F37": None, "C45": NUMBER, "E45:F45": None,
+          "C50:C56": NUMBER, "D50:E56": None}),
+        ("a fact for fewer income sources than the plan",
+         {"C7:D7": 60, "C9:D9": 12, "C20:C29": YEAR_PLAN, "D20:D29": YEAR_PLAN,
+          "C42:C43": [21600000, 1200000], "D42": 21600000},
+         {"D45": 21600000, "E45:F45": None, "D50": None, "D52": None, "C52": NUMBER,
+          "E30": 0, "B31": ""}),
+    ],
+    "DOC9": [
+        ("the example on the general regime", None,
+         {"E24": 172800, "E25": 144000, "E26": 86400, "E27": 100800, "G28": 504000, "C34": 504000,
+          "C43": 6036000, "E58": NUMBER, "C64": NUMBER, "B29": "", "B44": "", "B59": ""}),
+        ("rates without pay", {"C24:C27": [0.06, 0.05, 0.03, 0.035]},
+         {"E24:G28": None, "C34": None, "C43": None}),
     ],
     "DOC10": [
         ("the example", None,
@@ -225,7 +267,7 @@ CASES = {
 }
 
 # The workbooks not yet held to RULES: each leaves this list when it gets its entry.
-NOT_YET_RULED = {"DOC2", "DOC9"}
+NOT_YET_RULED = set()
 
 # Guidance for the one filling in: it is shown on screen and never printed.
 GUIDANCE = re.compile(r"ПРИМЕР|Как (пользоваться|заполнить)|[Вв]ведите|жёлт|Замените|Обозначения")
@@ -795,16 +837,268 @@ def screen_text(document):
         yield from (notes.getByIndex(n).String for n in range(notes.Count))
 
 
+class Sheet:
+    """The first sheet of a workbook, its rows found by the label in column B, so that a case
+    reads as the accountant fills it in: ("Питание", "D") is the actual food cost."""
+
+    def __init__(self, document):
+        self.document = document
+        self.sheet = document.Sheets.getByIndex(0)
+        document.enableAutomaticCalculation(False)
+        cursor = self.sheet.createCursor()
+        cursor.gotoEndOfUsedArea(False)
+        end = cursor.RangeAddress.EndRow
+        labels = self.sheet.getCellRangeByPosition(1, 0, 1, end).getDataArray()
+        self.rows = {}
+        for r, (label,) in enumerate(labels):
+            self.rows.setdefault(label, r + 1)  # the first row of a label
+
+    def cell(self, label, column):
+        if label not in self.rows:
+            raise AssertionError("no row %r in the workbook" % label)
+        return self.sheet.getCellRangeByName("%s%d" % (column, self.rows[label]))
+
+    def fill(self, values):
+        """values: {(label, column): number, text or None}; then recalculates."""
+        for (label, column), v in values.items():
+            cell = self.cell(label, column)
+            if v is None:
+                cell.clearContents(CONTENTS)
+            elif isinstance(v, str):
+                cell.setString(v)
+            else:
+                cell.setValue(v)
+        self.document.calculateAll()
+
+    def value(self, label, column):
+        """A number, or "" for a blank or a text (as a formula that shows nothing)."""
+        cell = self.cell(label, column)
+        if cell.getError():
+            raise AssertionError("%s%d shows an error" % (column, self.rows[label]))
+        kind = cell.getType().value
+        if kind == "VALUE" or kind == "FORMULA" and cell.FormulaResultType2 == 1:  # VALUE
+            return cell.getValue()
+        return ""
+
+    def below(self, label):
+        """The text of column B in the row under a label: where a warning shows."""
+        return self.sheet.getCellRangeByName("B%d" % (self.rows[label] + 1)).getString()
+
+
+COST_ITEMS = ["Оплата труда", "Налоги и отчисления с оплаты труда", "Питание",
+              "Коммунальные услуги", "Аренда помещения", "Амортизация основных средств",
+              "Содержание и текущий ремонт", "Учебно-методические материалы, игрушки",
+              "Медикаменты и медицинские расходы", "Прочие расходы"]
+DOC2_SOURCE = {"Среднесписочное число детей, чел.": 60,
+               "в том числе на местах по государственному образовательному заказу, чел.": 40,
+               "Число рабочих дней в периоде": 247, "Число детодней (дней посещения)": 12000,
+               "в том числе детьми на местах по государственному заказу": 8000,
+               "Подушевой норматив на 1 ребёнка в месяц, тенге": 65000}
+DOC2_INCOME = {"Плата родителей за содержание детей": 21600000,
+               "Платные дополнительные услуги": 1200000, "Прочие доходы": 0}
+PER_CHILD = "Себестоимость на 1 ребёнка в месяц, тенге"
+RESULT = "Результат за период (доходы − себестоимость), тенге"
+STATE_BY_DAYS = "Доход по государственному заказу по расчёту, тенге"
+STATE_CHARGED = "Доход по государственному заказу, начисленный фактически, тенге"
+GENERAL, SIMPLIFIED = "общеустановленный", "упрощённая декларация"
+CHARGES = ["Социальный налог (Налоговый кодекс РК, 2026 г.)",
+           "Социальные отчисления (Социальный кодекс РК, 2026 г.)",
+           "Отчисления на обязательное социальное медицинское страхование (закон об ОСМС, 2026 г.)",
+           "Обязательные пенсионные взносы работодателя (Социальный кодекс РК, 2026 г.)"]
+
+
+class CostWorkbookCases(unittest.TestCase):
+    """DOC2 (plan and fact) and DOC9 (cost of one child) filled in as an accountant does."""
+    folder = DOCUMENTS
+    office = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.office = Office()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.office.close()
+
+    def open(self, stem):
+        document = self.office.open(os.path.join(self.folder, stem + ".xls"))
+        self.addCleanup(document.close, True)
+        return Sheet(document)
+
+    def doc2_year(self, fact_items, fact_months=12):
+        """DOC2 with a full year's plan and the actual costs of the first `fact_items` items."""
+        book = self.open("DOC2")
+        values = {(label, column): v for label, v in DOC2_SOURCE.items() for column in "CD"}
+        values[("Число месяцев в периоде", "C")] = 12
+        values[("Число месяцев в периоде", "D")] = fact_months
+        for i, (label, plan) in enumerate(zip(COST_ITEMS, YEAR_PLAN)):
+            values[(label, "C")] = plan
+            values[(label, "D")] = round(plan * 1.05) if i < fact_items else None
+        values.update({(label, column): v for label, v in DOC2_INCOME.items() for column in "CD"})
+        book.fill(values)
+        return book
+
+    def test_doc2_totals_wait_for_a_fact_as_full_as_the_plan(self):
+        for items, complete in ((3, False), (9, False), (10, True)):
+            with self.subTest(fact_items=items):
+                book = self.doc2_year(items)
+                total = "Себестоимость всего"
+                plan, fact = book.value(total, "C"), book.value(total, "D")
+                self.assertEqual(plan, sum(YEAR_PLAN))
+                self.assertEqual(fact, sum(round(v * 1.05) for v in YEAR_PLAN[:items]))
+                shown = {
+                    "deviation": book.value(total, "E"),
+                    "deviation, %": book.value(total, "F"),
+                    "share of food, fact": book.value("Питание", "H"),
+                    "change of the food share": book.value("Питание", "I"),
+                    "cost per child, fact": book.value(PER_CHILD, "D"),
+                    "result, fact": book.value(RESULT, "D"),
+                }
+                if complete:
+                    self.assertAlmostEqual(shown["deviation"], fact - plan)
+                    self.assertAlmostEqual(shown["deviation, %"], fact / plan - 1)
+                    self.assertAlmostEqual(shown["share of food, fact"],
+                                           round(12960000 * 1.05) / fact)
+                    self.assertEqual(shown["cost per child, fact"], round(fact / 60 / 12))
+                    income = book.value("Доходы всего", "D")
+                    self.assertEqual(shown["result, fact"], income - fact)
+                else:
+                    self.assertEqual(shown, dict.fromkeys(shown, ""))
+                warning = book.below(total)
+                self.assertEqual("не по тем же статьям" in warning, not complete, warning)
+
+    def test_doc2_compares_a_quarter_with_a_year_per_child_only(self):
+        book = self.doc2_year(10, fact_months=3)
+        total = "Себестоимость всего"
+        self.assertEqual(book.value(total, "E"), "")
+        self.assertEqual(book.value("Питание", "E"), "")
+        self.assertEqual(book.value("Доходы всего", "E"), "")
+        per_child = PER_CHILD
+        plan, fact = book.value(per_child, "C"), book.value(per_child, "D")
+        self.assertEqual(plan, round(sum(YEAR_PLAN) / 60 / 12))
+        self.assertEqual(fact, round(sum(round(v * 1.05) for v in YEAR_PLAN) / 60 / 3))
+        self.assertEqual(book.value(per_child, "E"), fact - plan)
+        self.assertIn("разное число месяцев",
+                      book.below(STATE_CHARGED))
+
+    def test_doc2_income_by_attendance_and_the_result(self):
+        book = self.doc2_year(10)
+        state = "Государственный образовательный заказ (подушевое финансирование)"
+        by_days = round(65000 * 12 / 247 * 8000)
+        self.assertEqual(book.value(STATE_BY_DAYS, "C"), by_days)
+        self.assertEqual(book.value(state, "C"), by_days)
+        income = by_days + sum(DOC2_INCOME.values())
+        self.assertEqual(book.value("Доходы всего", "C"), income)
+        cost = sum(YEAR_PLAN)
+        self.assertEqual(book.value(RESULT, "C"), income - cost)
+        self.assertEqual(book.value("Результат на 1 ребёнка в месяц, тенге", "C"),
+                         round(income / 60 / 12) - round(cost / 60 / 12))
+        self.assertAlmostEqual(book.value("Покрытие себестоимости доходами, %", "C"), income / cost)
+        # The amount actually charged replaces the estimate; without attendance there is none.
+        book.fill({(STATE_CHARGED, "D"): 24000000,
+                   ("в том числе детьми на местах по государственному заказу", "C"): None})
+        self.assertEqual(book.value(state, "D"), 24000000)
+        self.assertEqual(book.value("Доходы всего", "D"), 24000000 + sum(DOC2_INCOME.values()))
+        self.assertEqual(book.value(state, "C"), "")
+
+    def test_a_number_typed_as_text_is_named_under_its_total(self):
+        # Validation refuses such an entry when typed; pasted, it gets in, and the total
+        # says that it misses it.
+        cases = [  # workbook, the cell typed into, its total and the total's column
+            ("DOC2", "Питание", "D", "Себестоимость всего", "D"),
+            ("DOC2", "Плата родителей за содержание детей", "C", "Доходы всего", "C"),
+            ("DOC9", "Коммунальные услуги", "C", "Себестоимость всего", "C"),
+            ("DOC9", "Прочие доходы", "D", "Доходы всего", "E")]
+        for stem, label, column, total, total_column in cases:
+            with self.subTest(workbook=stem, cell=label):
+                book = self.doc2_year(10) if stem == "DOC2" else self.doc9(GENERAL)
+                book.fill({(label, column): 8100000})
+                self.assertEqual(book.below(total), "")
+                before = book.value(total, total_column)
+                book.fill({(label, column): "8 100 000"})
+                self.assertIn("текстом", book.below(total))
+                self.assertEqual(before - book.value(total, total_column), 8100000)
+
+    def doc9(self, regime, values=()):
+        """DOC9 as shipped (an October of a 60-child kindergarten), on the given tax regime,
+        with the values changed."""
+        book = self.open("DOC9")
+        book.fill({("Налоговый режим организации", "C"): regime, **dict(values)})
+        return book
+
+    def test_doc9_employer_charges_under_each_regime(self):
+        pay = 2880000
+        rates = [0.06, 0.05, 0.03, 0.035]
+        for regime, social_tax in ((GENERAL, round(pay * 0.06)), (SIMPLIFIED, 0), ("", "")):
+            with self.subTest(regime=regime or "not chosen"):
+                book = self.doc9(regime, values={("Оплата труда", "C"): pay})
+                self.assertEqual([book.value(c, "C") for c in CHARGES], rates)
+                computed = [book.value(c, "E") for c in CHARGES]
+                self.assertEqual(computed, [social_tax] + [round(pay * r) for r in rates[1:]])
+                total = sum(v for v in computed if v != "")
+                self.assertEqual(book.value("Итого налогов и отчислений", "G"), total)
+                self.assertEqual(book.value("Налоги и отчисления с оплаты труда", "C"), total)
+                note = book.below("Итого налогов и отчислений")
+                self.assertEqual(bool(note), regime != GENERAL, note)
+        # The regime is picked from a list; anything else is refused with a Russian message.
+        rule = book.cell("Налоговый режим организации", "C").Validation
+        self.assertEqual(rule.Type.value, "LIST")
+        self.assertEqual(rule.getFormula1(), '"%s";"%s"' % (GENERAL, SIMPLIFIED))
+        self.assertTrue(rule.ShowErrorMessage and re.search("[а-яё]", rule.ErrorMessage))
+        # No charge is computed from another: the social tax ignores the social contributions.
+        book = self.doc9(GENERAL, values={("Оплата труда", "C"): pay, (CHARGES[1], "C"): 0})
+        self.assertEqual(book.value(CHARGES[0], "E"), round(pay * 0.06))
+
+    def test_doc9_actual_amounts_and_own_bases_replace_the_computed_ones(self):
+        pay = 2880000
+        book = self.doc9(GENERAL, values={
+            ("Оплата труда", "C"): pay,
+            (CHARGES[2], "F"): 90000,  # health insurance as actually charged
+            (CHARGES[3], "D"): 2000000})  # pension contributions only for part of the staff
+        self.assertEqual(book.value(CHARGES[3], "E"), round(2000000 * 0.035))
+        used = [book.value(c, "G") for c in CHARGES]
+        self.assertEqual(used, [round(pay * 0.06), round(pay * 0.05), 90000,
+                                round(2000000 * 0.035)])
+        self.assertEqual(book.value("Итого налогов и отчислений", "G"), sum(used))
+        self.assertEqual(book.value("Налоги и отчисления с оплаты труда", "C"), sum(used))
+
+    def test_doc9_income_by_attendance_and_the_result(self):
+        book = self.doc9(SIMPLIFIED, values={
+            ("Дети на местах по государственному образовательному заказу, чел.", "C"): 40,
+            ("Дети на платных местах, чел.", "C"): 20,
+            ("Число месяцев в периоде", "C"): 3,
+            ("Число рабочих дней организации в периоде", "C"): 62,
+            ("Детодни детей на местах по госзаказу", "C"): 2100,
+            ("Подушевой норматив на 1 ребёнка в месяц, тенге", "C"): 65000,
+            ("Плата родителей за 1 ребёнка в месяц, тенге", "C"): 95000,
+            ("Платные дополнительные услуги", "D"): 450000})
+        state = "Государственный образовательный заказ (подушевое финансирование)"
+        fee = "Плата родителей за содержание детей"
+        by_days = round(65000 * 3 / 62 * 2100)
+        self.assertEqual(book.value(state, "E"), by_days)
+        self.assertEqual(book.value(fee, "E"), 95000 * 20 * 3)
+        income = by_days + 95000 * 20 * 3 + 450000
+        cost = book.value("Себестоимость всего", "C")
+        self.assertEqual(book.value("Результат (доходы − себестоимость)", "C"), income - cost)
+        self.assertEqual(book.value("Результат (доходы − себестоимость)", "D"),
+                         round(income / 60 / 3) - round(cost / 60 / 3))
+        book.fill({(fee, "D"): 5500000})  # what the parents actually paid
+        self.assertEqual(book.value(fee, "E"), 5500000)
+        self.assertEqual(book.value("Результат (доходы − себестоимость)", "C"),
+                         by_days + 5500000 + 450000 - cost)
+
+
 def terminated(*_):
     """A test that is stopped still closes its LibreOffice."""
-    if Workbooks.office is not None:
-        Workbooks.office.close()
+    for case in (Workbooks, CostWorkbookCases):
+        if case.office is not None:
+            case.office.close()
     os._exit(1)
 
 
 def main():
     if len(sys.argv) > 1:
-        Workbooks.folder = sys.argv.pop(1)
+        Workbooks.folder = CostWorkbookCases.folder = sys.argv.pop(1)
     signal.signal(signal.SIGTERM, terminated)
     unittest.main()
 
