@@ -572,8 +572,8 @@ def patterns(book):
             for cell, v in full.items()}
 
 
-class Workbooks(unittest.TestCase):
-    maxDiff = None
+class OfficeTestCase(unittest.TestCase):
+    """Tests of the workbooks in the folder, with one LibreOffice for the whole class."""
     folder = DOCUMENTS
     office = None
 
@@ -584,6 +584,10 @@ class Workbooks(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.office.close()
+
+
+class Workbooks(OfficeTestCase):
+    maxDiff = None
 
     def workbooks(self):
         """The workbooks: the .xls files of the folder."""
@@ -907,18 +911,8 @@ CHARGES = ["Социальный налог (Налоговый кодекс Р�
            "Обязательные пенсионные взносы работодателя (Социальный кодекс РК, 2026 г.)"]
 
 
-class CostWorkbookCases(unittest.TestCase):
+class CostWorkbookCases(OfficeTestCase):
     """DOC2 (plan and fact) and DOC9 (cost of one child) filled in as an accountant does."""
-    folder = DOCUMENTS
-    office = None
-
-    @classmethod
-    def setUpClass(cls):
-        cls.office = Office()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.office.close()
 
     def open(self, stem):
         document = self.office.open(os.path.join(self.folder, stem + ".xls"))
@@ -1098,7 +1092,7 @@ def terminated(*_):
 
 def main():
     if len(sys.argv) > 1:
-        Workbooks.folder = CostWorkbookCases.folder = sys.argv.pop(1)
+        OfficeTestCase.folder = sys.argv.pop(1)
     signal.signal(signal.SIGTERM, terminated)
     unittest.main()
 
