@@ -4,6 +4,7 @@
 // write the embedded document into the document folder and ask the desktop to open it.
 
 #include <array>
+#include <ctime>
 #include <string>
 #include <string_view>
 
@@ -100,9 +101,37 @@ class Shell {
   virtual void OpenFile(const std::string& path) = 0;
 };
 
-// Ensure the folder, write the document, close it, ask the shell. Raises EResNotFound,
-// EFCreateError or EWriteError; on any failure the shell is not asked.
-void OpenDocument(std::string_view resourceName, const std::string& filePath, Shell& shell);
-void OpenEntry(const CatalogueEntry& entry, Shell& shell);
+// The workbooks and templates are there to be filled in and saved. A file at a document's path
+// that holds anything but the stored document, or a leading part of it (what a failed write
+// leaves), is the user's own copy: it is never written over without her word.
+enum class OwnCopyAnswer {
+  OpenMine,  // open her file as it is; nothing is written
+  NewBlank,  // keep her file under a name of its own beside it, then write the document
+  Cancel,    // nothing at all
+};
+
+// How the open operation asks the user, and tells her; the front end shows the boxes.
+class User {
+ public:
+  virtual ~User() = default;
+  virtual OwnCopyAnswer AskAboutOwnCopy(const std::string& path) = 0;
+  virtual void TellOwnCopyKept(const std::string& keptPath) = 0;
+};
+
+// Where the user's own copy at `path` is kept: beside it, under a name that says it is hers and
+// when it was kept, "Анализ динамики затрат (мой, 12.12.2026 10-31).xls"; attempt 2 and later
+// (that name was taken) add the attempt, "(мой, 12.12.2026 10-31, 2)".
+std::string KeptCopyPath(const std::string& path, const std::tm& when, int attempt);
+// The local time now, for the name of a kept copy.
+std::tm LocalTimeNow();
+
+// Ensure the folder, then write the document, close it and ask the shell; but where the folder
+// holds the user's own copy, ask her first (OwnCopyAnswer). The file is examined and written
+// through the one handle that is held, without sharing, from before the comparison to after the
+// write. Raises EResNotFound, EFCreateError (also for a copy that cannot be read) or
+// EWriteError; on any failure the shell is not asked and the user's copy is as it was.
+void OpenDocument(std::string_view resourceName, const std::string& filePath, Shell& shell,
+                  User& user);
+void OpenEntry(const CatalogueEntry& entry, Shell& shell, User& user);
 
 }  // namespace orvinta

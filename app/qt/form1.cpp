@@ -17,6 +17,7 @@
 
 #include "app/button_wiring.h"
 #include "app/qt/application.h"
+#include "app/qt/own_copy_box.h"
 #include "app/qt/picture.h"
 #include "catalogue/catalogue.h"
 
@@ -171,7 +172,15 @@ int TForm1::ButtonNumber(const QObject* object) const {
 }
 
 void TForm1::OpenEntry(int number) {
-  orvinta::OpenEntry(Entry(number), shell_);
+  orvinta::OpenEntry(Entry(number), shell_, *this);
+}
+
+OwnCopyAnswer TForm1::AskAboutOwnCopy(const std::string& path) {
+  return orvinta::AskAboutOwnCopy(this, path);
+}
+
+void TForm1::TellOwnCopyKept(const std::string& keptPath) {
+  orvinta::TellOwnCopyKept(this, keptPath);
 }
 
 bool TForm1::event(QEvent* event) {

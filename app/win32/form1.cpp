@@ -6,8 +6,10 @@
 #include <iterator>
 #include <utility>
 
+#include "app/application_title.h"
 #include "app/button_wiring.h"
 #include "app/win32/application.h"
+#include "app/win32/own_copy_box.h"
 #include "app/win32/picture.h"
 #include "catalogue/catalogue.h"
 #include "store/exceptions.h"
@@ -68,6 +70,12 @@ int NeededButtonWidth(std::string_view caption, int pixelHeight) {
   ::DeleteObject(font);
   ::ReleaseDC(nullptr, screen);
   return extent.cx + 4 * ::GetSystemMetrics(SM_CXEDGE);
+}
+
+// The caption of the boxes: the application title (also where no application object runs).
+std::wstring ProgramTitle() {
+  if (const Application* application = Application::Instance()) return application->Title();
+  return Wide(ApplicationTitle(Narrow(Application::ExecutableFileName())));
 }
 
 }  // namespace
@@ -214,7 +222,15 @@ void TForm1::Click(int number) {
 }
 
 void TForm1::OpenEntry(int number) {
-  orvinta::OpenEntry(Entry(number), shell_);
+  orvinta::OpenEntry(Entry(number), shell_, *this);
+}
+
+OwnCopyAnswer TForm1::AskAboutOwnCopy(const std::string& path) {
+  return orvinta::AskAboutOwnCopy(handle_, ProgramTitle(), path);
+}
+
+void TForm1::TellOwnCopyKept(const std::string& keptPath) {
+  orvinta::TellOwnCopyKept(handle_, ProgramTitle(), keptPath);
 }
 
 void TForm1::ShowPage(int page) {

@@ -11,12 +11,12 @@
 
 #include "app/main_window.h"
 #include "app/win32/picture.h"
+#include "catalogue/catalogue.h"
 
 namespace orvinta {
 
-class Shell;
-
-class TForm1 {
+// The window is also how the open operation asks the user about her own copy of a document.
+class TForm1 : public User {
  public:
   // The screen's logical resolution and the height of the window font; measured on the screen
   // unless given (tests give them to check the scaling on a real window).
@@ -34,7 +34,7 @@ class TForm1 {
   TForm1(Shell& shell, HWND owner, std::optional<Metrics> metrics = std::nullopt);
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
-  ~TForm1();
+  ~TForm1() override;
 
   HWND Handle() const { return handle_; }
 
@@ -81,6 +81,9 @@ class TForm1 {
   void Button28Click(HWND) { OpenEntry(28); }
 
   HWND Button(int number) const;
+
+  OwnCopyAnswer AskAboutOwnCopy(const std::string& path) override;
+  void TellOwnCopyKept(const std::string& keptPath) override;
   int ButtonNumber(HWND hwnd) const;  // 0 when not a catalogue button
   int ActivePage() const;             // 1 or 2
   bool Owns(HWND hwnd) const;         // the window itself or one of its controls
