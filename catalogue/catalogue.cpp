@@ -86,6 +86,12 @@ const CatalogueEntry& Entry(int number) {
   return kCatalogue.at(static_cast<std::size_t>(number - 1));
 }
 
+std::string Description(const CatalogueEntry& entry) {
+  std::string text(entry.title);
+  if (!entry.purpose.empty()) text.append(1, '\n').append(entry.purpose);
+  return text;
+}
+
 std::string KeptCopyPath(const std::string& path, const std::tm& when, int attempt) {
   const std::size_t nameStart = path.find_last_of("/\\") + 1;  // npos + 1 is 0
   std::size_t dot = path.rfind('.');

@@ -81,6 +81,8 @@ class TForm1 : public User {
   void Button28Click(HWND) { OpenEntry(28); }
 
   HWND Button(int number) const;
+  // The tool tip control that shows each button's description.
+  HWND ToolTips() const { return toolTips_; }
 
   OwnCopyAnswer AskAboutOwnCopy(const std::string& path) override;
   void TellOwnCopyKept(const std::string& keptPath) override;
@@ -105,6 +107,7 @@ class TForm1 : public User {
   void Build(HWND owner, const Metrics& metrics);
   void Destroy();
   void BuildPages(const layout::Scale& scale);
+  void DescribeButtons(const layout::Scale& scale);
   void Click(int number);
   void OpenEntry(int number);
   void RestoreFocus();
@@ -115,7 +118,8 @@ class TForm1 : public User {
   HFONT pageFont_ = nullptr;    // regular, the first page's own (no visible text uses it)
   HFONT boldFont_ = nullptr;    // the tab captions, the second page and every button caption
   HWND focus_ = nullptr;
-  Picture cover_;  // decoded once, drawn by Image1
+  HWND toolTips_ = nullptr;  // owned by the window, destroyed with it
+  Picture cover_;            // decoded once, drawn by Image1
 };
 
 // The screen's resolution and the height of "MS Sans Serif" scaled to it.

@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -168,6 +169,10 @@ class Form1Test : public QObject {
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
       QVERIFY(accessible != nullptr);
       QCOMPARE(accessible->text(QAccessible::Name), button->text());
+      // The tip and the description say in full what the button opens.
+      const QString description = QString::fromStdString(Description(Entry(b.number)));
+      QCOMPARE(accessible->text(QAccessible::Description), description);
+      QCOMPARE(QTextDocumentFragment::fromHtml(button->toolTip()).toPlainText(), description);
     }
   }
 

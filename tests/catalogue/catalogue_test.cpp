@@ -89,6 +89,42 @@ TEST(Catalogue, NamesThatAreEasyToGetWrongAreExact) {
   }
 }
 
+// Every button says in full what it opens: the title agrees with what the caption abbreviates,
+// and the workbooks and templates, not the acts, say what they are for.
+TEST(Catalogue, EveryEntryHasItsFullTitle) {
+  for (const CatalogueEntry& e : kCatalogue) {
+    SCOPED_TRACE(e.number);
+    const std::string title(e.title), caption(e.caption);
+    EXPECT_GE(title.size(), caption.size());
+    EXPECT_EQ(e.purpose.empty(), e.number >= 11 && e.number <= 27);
+    // The number of an act, where the caption gives one, is the title's too.
+    if (const std::size_t sign = caption.find("№ "); sign != std::string::npos) {
+      EXPECT_NE(title.find(caption.substr(sign)), std::string::npos);
+    }
+    // Quotation marks come in pairs, and nothing is left over from the typing.
+    std::size_t open = 0, close = 0;
+    for (std::size_t at = 0; (at = title.find("«", at)) != std::string::npos; ++at) ++open;
+    for (std::size_t at = 0; (at = title.find("»", at)) != std::string::npos; ++at) ++close;
+    EXPECT_EQ(open, close);
+    EXPECT_EQ(title.find("  "), std::string::npos);
+    EXPECT_EQ(Description(e), e.purpose.empty() ? title : title + "\n" + std::string(e.purpose));
+  }
+  const std::pair<int, const char*> cases[] = {
+      {15,
+       "Закон Республики Казахстан от 11 июля 2002 года № 343-II «О социальной и "
+       "медико-педагогической коррекционной поддержке детей с ограниченными возможностями»"},
+      {22,
+       "Приказ исполняющего обязанности Министра образования и науки Республики Казахстан от 12 "
+       "августа 2016 года № 499 «Об утверждении Типовых учебных программ дошкольного воспитания "
+       "и обучения»"},
+      {25,
+       "Приказ Министра образования и науки Республики Казахстан от 30 октября 2018 года № 595 "
+       "«Об утверждении Типовых правил деятельности организаций образования соответствующих "
+       "типов и видов»"},
+  };
+  for (const auto& [n, title] : cases) EXPECT_EQ(Entry(n).title, title) << n;
+}
+
 // The files in the document folder, by name, with their contents.
 std::map<std::string, std::string> FolderContents() {
   std::map<std::string, std::string> files;
