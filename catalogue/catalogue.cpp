@@ -21,7 +21,7 @@ std::optional<bool> HoldsOwnCopy(const OutputFile& file, std::string_view stored
   const std::optional<std::uint64_t> size = file.Size();
   if (!size) return std::nullopt;
   if (*size > stored.size()) return true;
-  constexpr std::size_t kChunk = 64 * 1024;
+  constexpr std::size_t kChunk = std::size_t{64} * 1024;
   std::vector<std::byte> chunk(std::min<std::size_t>(kChunk, *size));
   for (std::size_t offset = 0; offset < *size; offset += chunk.size()) {
     const std::size_t length = std::min<std::size_t>(chunk.size(), *size - offset);
@@ -43,7 +43,7 @@ std::string KeepOwnCopy(const OutputFile& file, const std::string& path) {
   const std::tm now = LocalTimeNow();
   constexpr int kAttempts = 100;
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-    const std::string kept = KeptCopyPath(path, now, attempt);
+    std::string kept = KeptCopyPath(path, now, attempt);
     switch (WriteNewFile(kept, bytes)) {
       case NewFile::Written:
         return kept;
@@ -58,8 +58,8 @@ std::string KeepOwnCopy(const OutputFile& file, const std::string& path) {
 
 enum class Outcome { Written, LeftAsItIs, Cancelled };
 
-// Steps 3 of the open operation, with the user asked in between where her own copy is there.
-// The file is closed again when this returns, before anyone else is asked to open it.
+// Writes the document to its path, but where the user's own copy is there, asks her first. The
+// file is closed again when this returns, before anyone else is asked to open it.
 Outcome WriteDocument(const TResourceStream& stream, const std::string& path, User& user,
                       std::string& keptPath) {
   OutputFile file(path);  // held without sharing; nothing in it has changed yet

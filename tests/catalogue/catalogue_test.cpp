@@ -149,25 +149,25 @@ TEST(OpenDocument, TheUsersOwnCopyIsNeverWrittenOverWithoutHerWord) {
   struct Case {
     const char* what;
     std::optional<std::string> found;  // nullopt: no file
+    std::string after;                 // at the document's path afterwards
     OwnCopyAnswer answer;
     bool asked;
     bool opened;
-    std::string after;  // at the document's path afterwards
-    bool kept;          // the file found is kept beside it
+    bool kept;  // the file found is kept beside it
   };
   const Case cases[] = {
-      {"absent", std::nullopt, Cancel, false, true, stored, false},
-      {"the document itself", stored, Cancel, false, true, stored, false},
-      {"a leading part (a failed write)", stored.substr(0, 4096), Cancel, false, true, stored,
+      {"absent", std::nullopt, stored, Cancel, false, true, false},
+      {"the document itself", stored, stored, Cancel, false, true, false},
+      {"a leading part (a failed write)", stored.substr(0, 4096), stored, Cancel, false, true,
        false},
-      {"empty", "", Cancel, false, true, stored, false},
-      {"edited, open mine", edited, OpenMine, true, true, edited, false},
-      {"edited, new blank", edited, NewBlank, true, true, stored, true},
-      {"edited, cancel", edited, Cancel, true, false, edited, false},
-      {"shorter, not a leading part", "the user's own text", NewBlank, true, true, stored, true},
-      {"longer than the document", stored + "more rows", OpenMine, true, true, stored + "more rows",
+      {"empty", "", stored, Cancel, false, true, false},
+      {"edited, open mine", edited, edited, OpenMine, true, true, false},
+      {"edited, new blank", edited, stored, NewBlank, true, true, true},
+      {"edited, cancel", edited, edited, Cancel, true, false, false},
+      {"shorter, not a leading part", "the user's own text", stored, NewBlank, true, true, true},
+      {"longer than the document", stored + "more rows", stored + "more rows", OpenMine, true, true,
        false},
-      {"an older release's", older, NewBlank, true, true, stored, true},
+      {"an older release's", older, stored, NewBlank, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
