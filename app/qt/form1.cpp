@@ -140,11 +140,13 @@ void TForm1::BuildPages(const layout::Scale& scale, const QFont& windowFont) {
         new QPushButton(Text(Entry(b.number).caption), b.page == 1 ? TabSheet1 : TabSheet2);
     button->setObjectName(QStringLiteral("Button%1").arg(b.number));
     button->setGeometry(ToQRect(scale(b.bounds)));
-    // What the caption abbreviates, for the mouse and for a screen reader. As rich text the tip
-    // is wrapped to a readable width instead of running across the screen.
+    // What the caption abbreviates, for the mouse and for a screen reader. The tip is rich text
+    // in a table of the tip's width: Qt wraps it there, where it would otherwise pick a narrow
+    // column of its own (or, for plain text, one line across the screen).
     const QString description = QString::fromStdString(Description(Entry(b.number)));
     button->setToolTip(
-        QStringLiteral("<p>%1</p>")
+        QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>")
+            .arg(scale(layout::kToolTipWidth))
             .arg(description.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))));
     button->setAccessibleDescription(description);
     if (b.ownFont) button->setFont(bold);

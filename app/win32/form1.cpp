@@ -223,8 +223,7 @@ void TForm1::DescribeButtons(const layout::Scale& scale) {
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr,
                                 ::GetModuleHandleW(nullptr), nullptr);
   if (toolTips_ == nullptr) throw Exception("Cannot create a window of the class tooltips_class32");
-  constexpr int kTipWidth = 400;
-  ::SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, scale(kTipWidth));
+  ::SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, scale(layout::kToolTipWidth));
   ::SendMessageW(toolTips_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(SHRT_MAX, 0));
   std::vector<std::pair<HWND, std::wstring>> descriptions;
   for (const layout::ButtonLayout& b : kButtons) {

@@ -172,7 +172,8 @@ class Form1Test : public QObject {
       // The tip and the description say in full what the button opens.
       const QString description = QString::fromStdString(Description(Entry(b.number)));
       QCOMPARE(accessible->text(QAccessible::Description), description);
-      QCOMPARE(QTextDocumentFragment::fromHtml(button->toolTip()).toPlainText(), description);
+      QCOMPARE(QTextDocumentFragment::fromHtml(button->toolTip()).toPlainText().trimmed(),
+               description);
     }
   }
 
