@@ -42,6 +42,9 @@ inline constexpr Size kClientSize{584, 391};
 inline constexpr Rect kPageControl{8, 8, 569, 377};  // in the window's client area
 inline constexpr Rect kImage{312, 40, 185, 273};     // on page 1
 inline constexpr std::array<std::string_view, 2> kPageCaptions{"Орвинта", "НПА для ДО"};
+// A button's tool tip wraps its description at this width, so that a long title reads as a few
+// lines rather than one across the screen.
+inline constexpr int kToolTipWidth = 400;
 
 // A column of buttons: entries first..last stacked 32 pixels apart. Buttons on page 1 carry
 // their own bold font; those on page 2 take the page's, which is the tab control's bold one.

@@ -26,6 +26,14 @@ class CountingShell : public Shell {
   int requests = 0;
 };
 
+// From the second press on, the file in the folder is the document itself: read and compared,
+// then written again. Nobody is asked.
+class SilentUser : public User {
+ public:
+  OwnCopyAnswer AskAboutOwnCopy(const std::string&) override { return OwnCopyAnswer::Cancel; }
+  void TellOwnCopyKept(const std::string&) override {}
+};
+
 const CatalogueEntry& LargestEntry() {
   return *std::max_element(kCatalogue.begin(), kCatalogue.end(), [](const auto& a, const auto& b) {
     return TResourceStream(a.resourceName, "FILE").Size() <
@@ -48,8 +56,10 @@ void BM_OpenDocument(benchmark::State& state) {
   const BenchHome home;
   const CatalogueEntry& entry = LargestEntry();
   CountingShell shell;
+  SilentUser user;
   // NOLINTNEXTLINE(clang-analyzer-deadcode.DeadStores): the benchmark library's loop idiom
-  for (auto _ : state) OpenEntry(entry, shell);
+  for (auto _ : state) OpenEntry(entry, shell, user);
+  if (shell.requests != state.iterations()) state.SkipWithError("a press did not open");
   state.SetBytesProcessed(state.iterations() * TResourceStream(entry.resourceName, "FILE").Size());
 }
 

@@ -20,8 +20,12 @@ TResourceStream::~TResourceStream() {
 
 void TResourceStream::SaveToFile(const std::string& path) const {
   OutputFile file(path);
+  SaveToFile(file);
+}
+
+void TResourceStream::SaveToFile(OutputFile& file) const {
   // A document of zero bytes makes no write request and leaves an empty file.
-  if (size_ > 0 && !file.WriteAll(memory_, static_cast<std::size_t>(size_))) throw EWriteError();
+  if (!file.ReplaceWith(memory_, static_cast<std::size_t>(size_))) throw EWriteError();
 }
 
 }  // namespace orvinta

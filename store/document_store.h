@@ -11,6 +11,8 @@
 
 namespace orvinta {
 
+class OutputFile;
+
 inline constexpr std::string_view kDocumentResourceType = "FILE";
 
 class TResourceStream {
@@ -28,6 +30,11 @@ class TResourceStream {
   // straight from the embedded bytes, and closes the file on either outcome.
   // Raises EFCreateError or EWriteError.
   void SaveToFile(const std::string& path) const;
+  // The same into a file already opened, which it empties first. Raises EWriteError.
+  void SaveToFile(OutputFile& file) const;
+  std::string_view Bytes() const {
+    return {reinterpret_cast<const char*>(memory_), static_cast<std::size_t>(size_)};
+  }
 
  private:
   const std::byte* memory_ = nullptr;

@@ -17,6 +17,7 @@
 
 #include "app/button_wiring.h"
 #include "app/qt/application.h"
+#include "app/qt/own_copy_box.h"
 #include "app/qt/picture.h"
 #include "catalogue/catalogue.h"
 
@@ -142,6 +143,15 @@ void TForm1::BuildPages(const layout::Scale& scale, const QFont& windowFont) {
         new QPushButton(Text(Entry(b.number).caption), b.page == 1 ? TabSheet1 : TabSheet2);
     button->setObjectName(QStringLiteral("Button%1").arg(b.number));
     button->setGeometry(ToQRect(scale(b.bounds)));
+    // What the caption abbreviates, for the mouse and for a screen reader. The tip is rich text
+    // in a table of the tip's width: Qt wraps it there, where it would otherwise pick a narrow
+    // column of its own (or, for plain text, one line across the screen).
+    const QString description = QString::fromStdString(Description(Entry(b.number)));
+    button->setToolTip(
+        QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>")
+            .arg(scale(layout::kToolTipWidth))
+            .arg(description.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))));
+    button->setAccessibleDescription(description);
     if (b.ownFont) button->setFont(bold);
     button->setAutoDefault(false);
     button->setDefault(false);
@@ -174,7 +184,15 @@ int TForm1::ButtonNumber(const QObject* object) const {
 }
 
 void TForm1::OpenEntry(int number) {
-  orvinta::OpenEntry(Entry(number), shell_);
+  orvinta::OpenEntry(Entry(number), shell_, *this);
+}
+
+OwnCopyAnswer TForm1::AskAboutOwnCopy(const std::string& path) {
+  return orvinta::AskAboutOwnCopy(this, path);
+}
+
+void TForm1::TellOwnCopyKept(const std::string& keptPath) {
+  orvinta::TellOwnCopyKept(this, keptPath);
 }
 
 bool TForm1::event(QEvent* event) {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/main_window.h"
+#include "catalogue/catalogue.h"
 
 class QPushButton;
 class QTabWidget;
@@ -15,9 +16,9 @@ class QTabWidget;
 namespace orvinta {
 
 class Picture;
-class Shell;
 
-class TForm1 : public QWidget {
+// The window is also how the open operation asks the user about her own copy of a document.
+class TForm1 : public QWidget, public User {
  public:
   // The screen's logical resolution and the measured height of "0" in the window font; taken
   // from the screen unless given (tests give them to check the scaling on a real window).
@@ -71,6 +72,9 @@ class TForm1 : public QWidget {
   void Button28Click(QObject*) { OpenEntry(28); }
 
   QPushButton* Button(int number) const;
+
+  OwnCopyAnswer AskAboutOwnCopy(const std::string& path) override;
+  void TellOwnCopyKept(const std::string& keptPath) override;
 
  protected:
   bool event(QEvent* event) override;

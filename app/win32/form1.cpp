@@ -3,11 +3,17 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
+#include <string>
 #include <utility>
+#include <vector>
 
+#include "app/application_title.h"
 #include "app/button_wiring.h"
+#include "app/win32/accessible_description.h"
 #include "app/win32/application.h"
+#include "app/win32/own_copy_box.h"
 #include "app/win32/picture.h"
 #include "catalogue/catalogue.h"
 #include "store/exceptions.h"
@@ -68,6 +74,22 @@ int NeededButtonWidth(std::string_view caption, int pixelHeight) {
   ::DeleteObject(font);
   ::ReleaseDC(nullptr, screen);
   return extent.cx + 4 * ::GetSystemMetrics(SM_CXEDGE);
+}
+
+// A button's description as a tool tip shows it: its lines broken where the tip breaks them.
+std::wstring ToolTipText(const CatalogueEntry& entry) {
+  std::wstring text;
+  for (wchar_t c : Wide(Description(entry))) {
+    if (c == L'\n') text += L'\r';
+    text += c;
+  }
+  return text;
+}
+
+// The caption of the boxes: the application title (also where no application object runs).
+std::wstring ProgramTitle() {
+  if (const Application* application = Application::Instance()) return application->Title();
+  return Wide(ApplicationTitle(Narrow(Application::ExecutableFileName())));
 }
 
 }  // namespace
@@ -187,8 +209,36 @@ void TForm1::BuildPages(const layout::Scale& scale) {
     this->*kWiring[static_cast<std::size_t>(b.number - 1)].field = button;
   }
 
+  DescribeButtons(scale);
+
   ::SendMessageW(PageControl1, TCM_SETCURSEL, 0, 0);
   focus_ = PageControl1;  // the tab strip has the focus when the window is first activated
+}
+
+void TForm1::DescribeButtons(const layout::Scale& scale) {
+  // What each caption abbreviates: a tool tip for the mouse, the accessible description for a
+  // screen reader. The tips wrap at a readable width and stay while they are read.
+  toolTips_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, handle_, nullptr,
+                                ::GetModuleHandleW(nullptr), nullptr);
+  if (toolTips_ == nullptr) throw Exception("Cannot create a window of the class tooltips_class32");
+  ::SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, scale(layout::kToolTipWidth));
+  ::SendMessageW(toolTips_, TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(SHRT_MAX, 0));
+  std::vector<std::pair<HWND, std::wstring>> descriptions;
+  for (const layout::ButtonLayout& b : kButtons) {
+    HWND button = Button(b.number);
+    std::wstring text = ToolTipText(Entry(b.number));
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;  // also understood by the classic controls
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = handle_;
+    tool.uId = reinterpret_cast<UINT_PTR>(button);
+    tool.lpszText = text.data();
+    ::SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    descriptions.emplace_back(button, Wide(Description(Entry(b.number))));
+  }
+  SetAccessibleDescriptions(descriptions);
 }
 
 HWND TForm1::Button(int number) const {
@@ -214,7 +264,15 @@ void TForm1::Click(int number) {
 }
 
 void TForm1::OpenEntry(int number) {
-  orvinta::OpenEntry(Entry(number), shell_);
+  orvinta::OpenEntry(Entry(number), shell_, *this);
+}
+
+OwnCopyAnswer TForm1::AskAboutOwnCopy(const std::string& path) {
+  return orvinta::AskAboutOwnCopy(handle_, ProgramTitle(), path);
+}
+
+void TForm1::TellOwnCopyKept(const std::string& keptPath) {
+  orvinta::TellOwnCopyKept(handle_, ProgramTitle(), keptPath);
 }
 
 void TForm1::ShowPage(int page) {

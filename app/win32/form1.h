@@ -11,12 +11,12 @@
 
 #include "app/main_window.h"
 #include "app/win32/picture.h"
+#include "catalogue/catalogue.h"
 
 namespace orvinta {
 
-class Shell;
-
-class TForm1 {
+// The window is also how the open operation asks the user about her own copy of a document.
+class TForm1 : public User {
  public:
   // The screen's logical resolution and the height of the window font; measured on the screen
   // unless given (tests give them to check the scaling on a real window).
@@ -34,7 +34,7 @@ class TForm1 {
   TForm1(Shell& shell, HWND owner, std::optional<Metrics> metrics = std::nullopt);
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
-  ~TForm1();
+  ~TForm1() override;
 
   HWND Handle() const { return handle_; }
 
@@ -81,6 +81,11 @@ class TForm1 {
   void Button28Click(HWND) { OpenEntry(28); }
 
   HWND Button(int number) const;
+  // The tool tip control that shows each button's description.
+  HWND ToolTips() const { return toolTips_; }
+
+  OwnCopyAnswer AskAboutOwnCopy(const std::string& path) override;
+  void TellOwnCopyKept(const std::string& keptPath) override;
   int ButtonNumber(HWND hwnd) const;  // 0 when not a catalogue button
   int ActivePage() const;             // 1 or 2
   bool Owns(HWND hwnd) const;         // the window itself or one of its controls
@@ -102,6 +107,7 @@ class TForm1 {
   void Build(HWND owner, const Metrics& metrics);
   void Destroy();
   void BuildPages(const layout::Scale& scale);
+  void DescribeButtons(const layout::Scale& scale);
   void Click(int number);
   void OpenEntry(int number);
   void RestoreFocus();
@@ -112,7 +118,8 @@ class TForm1 {
   HFONT pageFont_ = nullptr;    // regular, the first page's own (no visible text uses it)
   HFONT boldFont_ = nullptr;    // the tab captions, the second page and every button caption
   HWND focus_ = nullptr;
-  Picture cover_;  // decoded once, drawn by Image1
+  HWND toolTips_ = nullptr;  // owned by the window, destroyed with it
+  Picture cover_;            // decoded once, drawn by Image1
 };
 
 // The screen's resolution and the height of "MS Sans Serif" scaled to it.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 
 #include "catalogue/catalogue.h"
 
@@ -33,6 +34,13 @@ std::string FilePath(std::string_view fileName) {
 
 void EnsureDocumentFolder() {
   (void)::mkdir(DocumentFolder().c_str(), 0777);
+}
+
+std::tm LocalTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return local;
 }
 
 }  // namespace orvinta

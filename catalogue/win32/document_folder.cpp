@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <ctime>
+
 #include "catalogue/catalogue.h"
 #include "store/win32/wide_text.h"
 
@@ -23,6 +25,19 @@ std::string FilePath(std::string_view fileName) {
 
 void EnsureDocumentFolder() {
   (void)::CreateDirectoryW(Wide(kDocumentFolder).c_str(), nullptr);
+}
+
+std::tm LocalTimeNow() {
+  SYSTEMTIME now;
+  ::GetLocalTime(&now);
+  std::tm local{};
+  local.tm_year = now.wYear - 1900;
+  local.tm_mon = now.wMonth - 1;
+  local.tm_mday = now.wDay;
+  local.tm_hour = now.wHour;
+  local.tm_min = now.wMinute;
+  local.tm_sec = now.wSecond;
+  return local;
 }
 
 }  // namespace orvinta

@@ -2,14 +2,16 @@
 // account may create it first and then make it, or a file in it, point elsewhere (a junction, a
 // symbolic link, a hard link); whoever clicks would then overwrite the file it points at with
 // their own rights. So the file is opened without truncating it, for reading and writing with
-// no sharing (the system itself refuses it while another program holds it open), and is
-// truncated only once it is known to be the plain file at the path itself, in a plain folder
-// that is held so it cannot be swapped meanwhile. Anything else leaves it as it was.
+// no sharing (the system itself refuses it while another program holds it open), and is kept
+// only once it is known to be the plain file at the path itself, in a plain folder that is held
+// so it cannot be swapped meanwhile. Anything else leaves it as it was. It is emptied only when
+// the new bytes are written.
 
 #include "store/output_file.h"
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -103,20 +105,30 @@ bool Truncate(HANDLE file) {
   return size.QuadPart == 0 || ::SetEndOfFile(file);
 }
 
+// The folder of a full path, held as OpenPlainFolder holds it.
+Handle HoldFolderOf(const std::wstring& full) {
+  std::wstring folder = full.substr(0, full.find_last_of(L'\\'));
+  if (folder.ends_with(L':')) folder += L'\\';  // a file in the root of a drive
+  return OpenPlainFolder(folder);
+}
+
 // The opened file, or INVALID_HANDLE_VALUE with nothing changed but, at most, a new empty file.
 HANDLE OpenForWriting(const std::wstring& path) {
   const std::optional<std::wstring> full = FullPath(path);
   if (!full) return INVALID_HANDLE_VALUE;
-  std::wstring folder = full->substr(0, full->find_last_of(L'\\'));
-  if (folder.ends_with(L':')) folder += L'\\';  // a file in the root of a drive
-  const Handle held = OpenPlainFolder(folder);
+  const Handle held = HoldFolderOf(*full);
   if (!held.valid()) return INVALID_HANDLE_VALUE;
 
   Handle file(::CreateFileW(full->c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!file.valid() || !IsPlainFile(file.get(), *full) || !Truncate(file.get()))
-    return INVALID_HANDLE_VALUE;
+  if (!file.valid() || !IsPlainFile(file.get(), *full)) return INVALID_HANDLE_VALUE;
   return file.release();
+}
+
+bool Seek(HANDLE file, std::uint64_t offset) {
+  LARGE_INTEGER to;
+  to.QuadPart = static_cast<LONGLONG>(offset);
+  return ::SetFilePointerEx(file, to, nullptr, FILE_BEGIN) != 0;
 }
 
 }  // namespace
@@ -134,12 +146,64 @@ OutputFile::~OutputFile() {
   ::CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
-bool OutputFile::WriteAll(const std::byte* data, std::size_t size) {
-  if (size > MAXDWORD) return false;
+bool OutputFile::IsRegular() const {
+  HANDLE file = reinterpret_cast<HANDLE>(handle_);
+  DWORD attributes = 0;
+  return ::GetFileType(file) == FILE_TYPE_DISK && AttributesOf(file, attributes) &&
+         !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::optional<std::uint64_t> OutputFile::Size() const {
+  LARGE_INTEGER size;
+  if (!::GetFileSizeEx(reinterpret_cast<HANDLE>(handle_), &size) || size.QuadPart < 0)
+    return std::nullopt;
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+bool OutputFile::Read(std::uint64_t offset, std::byte* into, std::size_t size) const {
+  HANDLE file = reinterpret_cast<HANDLE>(handle_);
+  if (!Seek(file, offset)) return false;
+  while (size > 0) {
+    const DWORD ask = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (!::ReadFile(file, into, ask, &got, nullptr) || got == 0) return false;
+    into += got;
+    size -= got;
+  }
+  return true;
+}
+
+bool OutputFile::ReplaceWith(const std::byte* data, std::size_t size) {
+  HANDLE file = reinterpret_cast<HANDLE>(handle_);
+  if (size > MAXDWORD || !Seek(file, 0) || !Truncate(file)) return false;
+  if (size == 0) return true;  // no write request at all
   DWORD written = 0;
-  const BOOL ok = ::WriteFile(reinterpret_cast<HANDLE>(handle_), data, static_cast<DWORD>(size),
-                              &written, nullptr);
+  const BOOL ok = ::WriteFile(file, data, static_cast<DWORD>(size), &written, nullptr);
   return ok && written == size;
+}
+
+NewFile WriteNewFile(const std::string& path, std::string_view bytes) {
+  const std::optional<std::wstring> wide = Widen(path);
+  const std::optional<std::wstring> full = wide ? FullPath(*wide) : std::nullopt;
+  if (!full || bytes.size() > MAXDWORD) return NewFile::Failed;
+  const Handle held = HoldFolderOf(*full);
+  if (!held.valid()) return NewFile::Failed;
+  // CREATE_NEW refuses any name that is there already, a link included.
+  HANDLE file = ::CreateFileW(full->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFile::NameTaken
+                                                                       : NewFile::Failed;
+  }
+  DWORD written = 0;
+  const bool wrote =
+      bytes.empty() ||
+      (::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+       written == bytes.size());
+  const bool ok = ::CloseHandle(file) && wrote;
+  if (!ok) ::DeleteFileW(full->c_str());
+  return ok ? NewFile::Written : NewFile::Failed;
 }
 
 }  // namespace orvinta

@@ -1,5 +1,5 @@
-// The main window on the offscreen platform: its layout, every keyboard rule, and what a failing
-// open leaves behind.
+// The main window on the offscreen platform: its layout, every keyboard rule, what a failing
+// open leaves behind, and the box that asks about the user's own copy of a document.
 
 #include "app/qt/form1.h"
 
@@ -10,12 +10,17 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include "app/qt/application.h"
 #include "app/qt/picture.h"
 #include "catalogue/catalogue.h"
 #include "store/exceptions.h"
+#include "tests/support/files.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/temp_home.h"
 
@@ -42,6 +47,55 @@ void DismissNextBox(SeenBox& seen) {
     poll->deleteLater();
   });
   poll->start(5);
+}
+
+// What the box about the user's own copy showed, and the box that told where her copy went.
+struct SeenQuestion {
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QStringList answers, accessibleNames;
+  QString defaultAnswer, escapeAnswer;
+  QString kept;  // the text of the box that told where her copy is kept, if one showed
+};
+
+// Answers the box about the user's own copy as soon as it shows, with `answer` (keys, or a
+// click on its Close button), noting what it showed; accepts the box that may follow.
+class QuestionAnswerer {
+ public:
+  QuestionAnswerer(SeenQuestion& seen, std::function<void(QMessageBox*)> answer) {
+    QObject::connect(&poll_, &QTimer::timeout, [this, &seen, answer = std::move(answer)] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || box->focusWidget() == nullptr) return;
+      if (box->objectName() == QStringLiteral("OwnCopyKeptBox")) {
+        seen.kept = box->text();
+        box->accept();
+        return;
+      }
+      if (box->objectName() != QStringLiteral("OwnCopyBox") || !seen.title.isNull()) return;
+      seen.title = box->windowTitle();
+      seen.text = box->text();
+      seen.icon = box->icon();
+      QList<QAbstractButton*> buttons = box->buttons();  // as they stand, left to right
+      std::sort(buttons.begin(), buttons.end(),
+                [](const QAbstractButton* a, const QAbstractButton* b) { return a->x() < b->x(); });
+      for (QAbstractButton* button : buttons) {
+        seen.answers << button->text();
+        seen.accessibleNames << QAccessible::queryAccessibleInterface(button)->text(
+            QAccessible::Name);
+      }
+      seen.defaultAnswer = box->defaultButton() ? box->defaultButton()->text() : QString();
+      seen.escapeAnswer = box->escapeButton() ? box->escapeButton()->text() : QString();
+      answer(box);
+    });
+    poll_.start(5);
+  }
+
+ private:
+  QTimer poll_;
+};
+
+void KeysTo(QMessageBox* box, std::initializer_list<Qt::Key> keys) {
+  for (Qt::Key key : keys) QTest::keyClick(box->focusWidget(), key);
 }
 
 }  // namespace
@@ -115,6 +169,11 @@ class Form1Test : public QObject {
       QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
       QVERIFY(accessible != nullptr);
       QCOMPARE(accessible->text(QAccessible::Name), button->text());
+      // The tip and the description say in full what the button opens.
+      const QString description = QString::fromStdString(Description(Entry(b.number)));
+      QCOMPARE(accessible->text(QAccessible::Description), description);
+      QCOMPARE(QTextDocumentFragment::fromHtml(button->toolTip()).toPlainText().trimmed(),
+               description);
     }
   }
 
@@ -255,6 +314,69 @@ class Form1Test : public QObject {
     std::filesystem::remove(home_->path() + "/ORVINTA");
     Key(Qt::Key_Return);
     QCOMPARE(shell_.opened, std::vector<std::string>{FilePath(Entry(16))});
+  }
+
+  // The user's own copy of entry 1 in the folder: each answer from the keyboard, and closing the
+  // box; her bytes are never lost.
+  void theUsersOwnCopyIsAskedAboutFromTheKeyboard() {
+    const std::string path = FilePath(Entry(1));
+    const std::string mine = "the year filled in";
+    const std::string stored = testing::Stored("DOC1");
+    struct Case {
+      const char* what;
+      std::function<void(QMessageBox*)> answer;
+      bool opened, kept;
+      std::string after;
+    };
+    const Case cases[] = {
+        {"Enter: open mine", [](QMessageBox* b) { KeysTo(b, {Qt::Key_Return}); }, true, false,
+         mine},
+        {"Escape: nothing", [](QMessageBox* b) { KeysTo(b, {Qt::Key_Escape}); }, false, false,
+         mine},
+        {"closing the box: nothing", [](QMessageBox* b) { b->close(); }, false, false, mine},
+        {"Tab, Enter: a new blank",
+         [](QMessageBox* b) {
+           KeysTo(b, {Qt::Key_Tab, Qt::Key_Return});
+         },
+         true, true, stored},
+    };
+    for (const Case& c : cases) {
+      std::filesystem::remove_all(DocumentFolder());
+      EnsureDocumentFolder();
+      testing::WriteFile(path, mine);
+      shell_.opened.clear();
+      form_->Button1->setFocus();
+      SeenQuestion seen;
+      const QuestionAnswerer answerer(seen, c.answer);
+      Key(Qt::Key_Return);
+
+      QCOMPARE(seen.title, Application::Title());
+      QVERIFY2(seen.text.contains(QString::fromStdString("«" + path + "»")), qPrintable(seen.text));
+      QCOMPARE(seen.icon, QMessageBox::Question);
+      const QStringList answers{QStringLiteral("Открыть мой"), QStringLiteral("Новый бланк"),
+                                QStringLiteral("Отмена")};
+      QCOMPARE(seen.answers, answers);
+      QCOMPARE(seen.accessibleNames, answers);
+      QCOMPARE(seen.defaultAnswer, answers[0]);
+      QCOMPARE(seen.escapeAnswer, answers[2]);
+
+      QVERIFY2(
+          shell_.opened == (c.opened ? std::vector<std::string>{path} : std::vector<std::string>{}),
+          c.what);
+      QVERIFY2(testing::ReadFile(path) == c.after, c.what);
+      std::vector<std::string> others;
+      for (const auto& file : std::filesystem::directory_iterator(DocumentFolder()))
+        if (file.path() != path) others.push_back(file.path());
+      QCOMPARE(others.size(), size_t(c.kept ? 1 : 0));
+      if (c.kept) {
+        QCOMPARE(testing::ReadFile(others[0]), mine);
+        QVERIFY2(seen.kept.contains(QString::fromStdString("«" + others[0] + "»")),
+                 qPrintable(seen.kept));
+      } else {
+        QVERIFY(seen.kept.isNull());
+      }
+      QCOMPARE(Focus(), form_->Button1);  // the window as it was
+    }
   }
 
   void aFailureWhileTheWindowIsBuiltIsShownAndTheProgramEnds() {

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,27 @@ class Form1Test : public ::testing::Test {
   RecordingShell shell_;
   std::unique_ptr<TForm1> form_;
 };
+
+// Each button's tip says in full what it opens, the purpose on a line of its own.
+TEST_F(Form1Test, EveryButtonHasItsDescriptionAsATip) {
+  ASSERT_NE(form_->ToolTips(), nullptr);
+  EXPECT_EQ(::SendMessageW(form_->ToolTips(), TTM_GETTOOLCOUNT, 0, 0), kEntryCount);
+  for (int n = 1; n <= kEntryCount; ++n) {
+    SCOPED_TRACE(n);
+    wchar_t buffer[2048] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = form_->Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(form_->Button(n));
+    tool.lpszText = buffer;
+    ::SendMessageW(form_->ToolTips(), TTM_GETTEXTW, std::size(buffer),
+                   reinterpret_cast<LPARAM>(&tool));
+    std::string expected = Description(Entry(n));
+    if (const std::size_t newline = expected.find('\n'); newline != std::string::npos)
+      expected.replace(newline, 1, "\r\n");
+    EXPECT_EQ(Narrow(buffer), expected);
+  }
+}
 
 TEST_F(Form1Test, TheWindowIsBuiltFromTheTable) {
   EXPECT_EQ(Text(form_->Handle()), "Орвинта");

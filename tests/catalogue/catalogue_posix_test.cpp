@@ -1,5 +1,5 @@
 // Opening a document on Linux: the document folder in the home folder, and what Linux makes of
-// a copy that is read-only, held by another program, or on a full disk.
+// a copy that is read-only, unreadable, held by another program, not a file, or on a full disk.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "catalogue/catalogue.h"
 #include "store/document_store.h"
 #include "store/exceptions.h"
+#include "tests/catalogue/fresh_document_folder.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/temp_home.h"
 
@@ -20,6 +21,7 @@ namespace orvinta {
 namespace {
 
 using orvinta::testing::RecordingShell;
+using orvinta::testing::ScriptedUser;
 using orvinta::testing::Stored;
 
 using testing::ReadFile;
@@ -35,7 +37,9 @@ TEST(Catalogue, TheDocumentFolderIsOrvintaInTheHomeFolder) {
 TEST(OpenDocument, EveryEntryIsWrittenByteForByteAndHandedToTheShell) {
   const TempHome home;
   RecordingShell shell;
-  for (const CatalogueEntry& entry : kCatalogue) OpenEntry(entry, shell);
+  ScriptedUser user;
+  for (const CatalogueEntry& entry : kCatalogue) OpenEntry(entry, shell, user);
+  EXPECT_TRUE(user.asked.empty());
   ASSERT_EQ(shell.opened.size(), 28u);
   for (const CatalogueEntry& entry : kCatalogue) {
     SCOPED_TRACE(entry.number);
@@ -57,26 +61,18 @@ TEST(OpenDocument, CreatesTheMissingFolderAndKeepsAnExistingOne) {
   EXPECT_EQ(ReadFile(folder + "/someone else's.txt"), "kept");
 }
 
-TEST(OpenDocument, AnEditedCopyIsReplacedInFull) {
-  const TempHome home;
-  RecordingShell shell;
-  OpenEntry(Entry(28), shell);
-  const std::string path = FilePath(Entry(28));
-  WriteFile(path, "the user's edits, shorter than the document");
-  OpenEntry(Entry(28), shell);
-  EXPECT_EQ(ReadFile(path), Stored("DOC28"));
-  EXPECT_EQ(shell.opened.size(), 2u);
-}
-
 // The failures that leave an existing file as it was and do not ask the shell.
+// Nor is the user asked anything: the file could not even be read.
 void ExpectCannotCreate(const std::string& path, RecordingShell& shell, int entry) {
+  ScriptedUser user(OwnCopyAnswer::NewBlank);
   try {
-    OpenEntry(Entry(entry), shell);
+    OpenEntry(Entry(entry), shell, user);
     ADD_FAILURE() << "no failure";
   } catch (const EFCreateError& e) {
     EXPECT_EQ(e.Message(), "Cannot create file " + path);
   }
   EXPECT_TRUE(shell.opened.empty());
+  EXPECT_TRUE(user.asked.empty());
 }
 
 TEST(OpenDocument, APlainFileWhereTheFolderShouldBe) {
@@ -97,15 +93,57 @@ TEST(OpenDocument, AReadOnlyCopyStaysAsItWas) {
   // As an ordinary user: root writes through file permissions.
   const int result = testing::RunUnprivileged([&] {
     RecordingShell shell;
+    ScriptedUser user(OwnCopyAnswer::NewBlank);
     try {
-      OpenEntry(Entry(7), shell);
+      OpenEntry(Entry(7), shell, user);
     } catch (const EFCreateError& e) {
-      return e.Message() == "Cannot create file " + path && shell.opened.empty() ? 0 : 2;
+      return e.Message() == "Cannot create file " + path && shell.opened.empty() &&
+                     user.asked.empty()
+                 ? 0
+                 : 2;
     }
     return 1;
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(ReadFile(path), "read-only copy");
+}
+
+TEST(OpenDocument, AnUnreadableCopyStaysAsItWasAndNoOneIsAsked) {
+  const TempHome home;
+  EnsureDocumentFolder();
+  ::chmod(DocumentFolder().c_str(), 0777);
+  const std::string path = FilePath(Entry(2));
+  WriteFile(path, "the user's figures");
+  ::chmod(path.c_str(), 0222);  // writable, but not readable: nothing to compare
+  const int result = testing::RunUnprivileged([&] {
+    RecordingShell shell;
+    ScriptedUser user(OwnCopyAnswer::NewBlank);
+    try {
+      OpenEntry(Entry(2), shell, user);
+    } catch (const EFCreateError& e) {
+      return e.Message() == "Cannot create file " + path && shell.opened.empty() &&
+                     user.asked.empty()
+                 ? 0
+                 : 2;
+    }
+    return 1;
+  });
+  EXPECT_EQ(result, 0);
+  ::chmod(path.c_str(), 0644);
+  EXPECT_EQ(ReadFile(path), "the user's figures");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DocumentFolder()), {}), 1);
+}
+
+TEST(OpenDocument, WhatIsNotARegularFileIsWrittenToWithoutAQuestion) {
+  const TempHome home;
+  EnsureDocumentFolder();
+  const std::string path = FilePath(Entry(9));
+  ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0);
+  RecordingShell shell;
+  ScriptedUser user(OwnCopyAnswer::Cancel);
+  OpenEntry(Entry(9), shell, user);
+  EXPECT_TRUE(user.asked.empty());
+  EXPECT_EQ(shell.opened, std::vector<std::string>{path});
 }
 
 TEST(OpenDocument, ACopyHeldOpenByAnotherProgramStaysAsItWas) {
@@ -142,10 +180,12 @@ TEST(OpenDocument, ACopyHeldOpenByAnotherProgramStaysAsItWas) {
   ExpectCannotCreate(path, shell, 4);
   EXPECT_EQ(ReadFile(path), "open in another program");
 
-  ::close(done[1]);  // the other program lets go: the next open replaces the file
+  ::close(done[1]);  // the other program lets go: the next open may replace the file
   done[1] = -1;
   ::waitpid(other, nullptr, 0);
-  OpenEntry(Entry(4), shell);
+  ScriptedUser user(OwnCopyAnswer::NewBlank);
+  OpenEntry(Entry(4), shell, user);
+  EXPECT_EQ(user.asked.size(), 1u);
   EXPECT_EQ(ReadFile(path), Stored("DOC4"));
 }
 
@@ -166,8 +206,10 @@ TEST(OpenDocument, AFullDiskGivesStreamWriteErrorAndTheShellIsNotAsked) {
   const std::string path = FilePath(Entry(22));
   ASSERT_EQ(::symlink("/dev/full", path.c_str()), 0);
   RecordingShell shell;
-  EXPECT_THROW(OpenEntry(Entry(22), shell), EWriteError);
+  ScriptedUser user;
+  EXPECT_THROW(OpenEntry(Entry(22), shell, user), EWriteError);
   EXPECT_TRUE(shell.opened.empty());
+  EXPECT_TRUE(user.asked.empty());  // a device is not the user's copy
   // The file was closed: nothing of ours keeps it open.
   for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
     std::error_code ignored;
@@ -178,9 +220,10 @@ TEST(OpenDocument, AFullDiskGivesStreamWriteErrorAndTheShellIsNotAsked) {
 TEST(OpenDocument, AMissingResourceWritesNothingAndAsksNoOne) {
   const TempHome home;
   RecordingShell shell;
+  ScriptedUser user;
   const std::string path = DocumentFolder() + "/x.doc";
   try {
-    OpenDocument("DOC29", path, shell);
+    OpenDocument("DOC29", path, shell, user);
     ADD_FAILURE() << "no failure";
   } catch (const EResNotFound& e) {
     EXPECT_EQ(e.Message(), "Resource DOC29 not found");
@@ -191,4 +234,9 @@ TEST(OpenDocument, AMissingResourceWritesNothingAndAsksNoOne) {
 }
 
 }  // namespace
+
+std::shared_ptr<void> testing::FreshDocumentFolder() {
+  return std::make_shared<TempHome>();
+}
+
 }  // namespace orvinta

@@ -13,6 +13,7 @@
 #include "catalogue/catalogue.h"
 #include "store/document_store.h"
 #include "store/exceptions.h"
+#include "tests/catalogue/fresh_document_folder.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/win32_files.h"
 
@@ -20,6 +21,7 @@ namespace orvinta {
 namespace {
 
 using orvinta::testing::RecordingShell;
+using orvinta::testing::ScriptedUser;
 using orvinta::testing::Stored;
 
 using testing::PathOf;
@@ -28,19 +30,22 @@ using testing::WriteFile;
 
 class OpenDocumentTest : public ::testing::Test {
  protected:
-  // The failures that leave an existing file as it was and do not ask the shell.
+  // The failures that leave an existing file as it was and do not ask the shell, nor the user:
+  // the file could not even be read.
   void ExpectCannotCreate(int entry) {
     try {
-      OpenEntry(Entry(entry), shell);
+      OpenEntry(Entry(entry), shell, user);
       ADD_FAILURE() << "no failure";
     } catch (const EFCreateError& e) {
       EXPECT_EQ(e.Message(), "Cannot create file " + FilePath(Entry(entry)));
     }
     EXPECT_TRUE(shell.opened.empty());
+    EXPECT_TRUE(user.asked.empty());
   }
 
   const testing::NoDocumentFolder noFolder;
   RecordingShell shell;
+  ScriptedUser user{OwnCopyAnswer::NewBlank};
 };
 
 TEST(Catalogue, TheDocumentFolderIsOrvintaOnDriveC) {
@@ -50,8 +55,9 @@ TEST(Catalogue, TheDocumentFolderIsOrvintaOnDriveC) {
 }
 
 TEST_F(OpenDocumentTest, EveryEntryIsWrittenByteForByteUnderItsCyrillicName) {
-  for (const CatalogueEntry& entry : kCatalogue) OpenEntry(entry, shell);
+  for (const CatalogueEntry& entry : kCatalogue) OpenEntry(entry, shell, user);
   ASSERT_EQ(shell.opened.size(), 28u);
+  EXPECT_TRUE(user.asked.empty());
   std::set<std::string> expectedNames;
   for (const CatalogueEntry& entry : kCatalogue) {
     SCOPED_TRACE(entry.number);
@@ -73,15 +79,6 @@ TEST_F(OpenDocumentTest, CreatesTheMissingFolderAndKeepsAnExistingOne) {
   WriteFile("c:\\ORVINTA\\someone else's.txt", "kept");
   EnsureDocumentFolder();  // already there: nothing happens, nothing is reported
   EXPECT_EQ(ReadFile("c:\\ORVINTA\\someone else's.txt"), "kept");
-}
-
-TEST_F(OpenDocumentTest, AnEditedCopyIsReplacedInFull) {
-  OpenEntry(Entry(28), shell);
-  const std::string path = FilePath(Entry(28));
-  WriteFile(path, "the user's edits, shorter than the document");
-  OpenEntry(Entry(28), shell);
-  EXPECT_EQ(ReadFile(path), Stored("DOC28"));
-  EXPECT_EQ(shell.opened.size(), 2u);
 }
 
 TEST_F(OpenDocumentTest, APlainFileWhereTheFolderShouldBe) {
@@ -128,20 +125,22 @@ TEST_F(OpenDocumentTest, ACopyHeldOpenByAnotherProgramStaysAsItWas) {
   ExpectCannotCreate(4);
   EXPECT_EQ(ReadFile(path), "open in another program");
 
-  ::CloseHandle(held);  // the other program lets go: the next open replaces the file
-  OpenEntry(Entry(4), shell);
+  ::CloseHandle(held);  // the other program lets go: the next open may replace the file
+  OpenEntry(Entry(4), shell, user);
+  EXPECT_EQ(user.asked.size(), 1u);
   EXPECT_EQ(ReadFile(path), Stored("DOC4"));
 }
 
 TEST_F(OpenDocumentTest, AFullDiskGivesStreamWriteErrorAndTheShellIsNotAsked) {
-  EXPECT_THROW(OpenDocument("DOC22", "Z:\\dev\\full", shell), EWriteError);
+  EXPECT_THROW(OpenDocument("DOC22", "Z:\\dev\\full", shell, user), EWriteError);
   EXPECT_TRUE(shell.opened.empty());
+  EXPECT_TRUE(user.asked.empty());  // a device is not the user's copy
 }
 
 TEST_F(OpenDocumentTest, AMissingResourceWritesNothingAndAsksNoOne) {
   const std::string path = "c:\\ORVINTA\\x.doc";
   try {
-    OpenDocument("DOC29", path, shell);
+    OpenDocument("DOC29", path, shell, user);
     ADD_FAILURE() << "no failure";
   } catch (const EResNotFound& e) {
     EXPECT_EQ(e.Message(), "Resource DOC29 not found");
@@ -152,4 +151,9 @@ TEST_F(OpenDocumentTest, AMissingResourceWritesNothingAndAsksNoOne) {
 }
 
 }  // namespace
+
+std::shared_ptr<void> testing::FreshDocumentFolder() {
+  return std::make_shared<NoDocumentFolder>();
+}
+
 }  // namespace orvinta

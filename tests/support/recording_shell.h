@@ -1,7 +1,8 @@
 #pragma once
 
 // Test stand-ins shared by the unit tests of every platform: a shell that records what it was
-// asked to open, and the stored bytes of a document.
+// asked to open, a user who gives a set answer and remembers what she was asked and told, and
+// the stored bytes of a document.
 
 #include <string>
 #include <string_view>
@@ -16,6 +17,19 @@ class RecordingShell : public Shell {
  public:
   void OpenFile(const std::string& path) override { opened.push_back(path); }
   std::vector<std::string> opened;
+};
+
+class ScriptedUser : public User {
+ public:
+  explicit ScriptedUser(OwnCopyAnswer answer = OwnCopyAnswer::Cancel) : answer(answer) {}
+  OwnCopyAnswer AskAboutOwnCopy(const std::string& path) override {
+    asked.push_back(path);
+    return answer;
+  }
+  void TellOwnCopyKept(const std::string& keptPath) override { told.push_back(keptPath); }
+  OwnCopyAnswer answer;
+  std::vector<std::string> asked;
+  std::vector<std::string> told;
 };
 
 inline std::string StoredBytes(const TResourceStream& stream) {

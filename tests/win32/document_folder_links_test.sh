@@ -57,9 +57,10 @@ expect_refused "the file is a hard link"
 ln -sf "$victim" "$folder/$name"
 expect_refused "the file is a symbolic link"
 
-# A plain file in the plain folder is replaced as usual.
+# A plain file in the plain folder is replaced as usual: here what a failed write left, the
+# beginning of the workbook (a copy the user changed would be asked about first).
 rm "$folder/$name"
-printf 'an old copy' >"$folder/$name"
+head -c 4096 "$documents/DOC1.xls" >"$folder/$name"
 activate
 click_button 'Анализ динамики затрат'
 wine_wait_opened 1 || fail "the plain file was not opened"
