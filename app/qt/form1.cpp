@@ -76,6 +76,7 @@ int NeededButtonWidth(std::string_view caption, int pixelHeight) {
 
 TForm1::Metrics ScreenMetrics(const QWidget& window) {
   const int ppi = qRound(window.screen()->logicalDotsPerInchY());
+  if (!layout::ScalesWithTextHeight(ppi)) return {ppi, layout::kDesignTextHeight};
   const QFont font = WindowFont(layout::ScaledFontPixelHeight(ppi), false);
   return {ppi, QFontMetrics(font).height()};
 }
