@@ -126,7 +126,7 @@ void TForm1::BuildPages(const layout::Scale& scale, const QFont& windowFont) {
   TabSheet1->setFont(pageFont);
   PageControl1->addTab(TabSheet1, Text(layout::kPageCaptions[0]));
 
-  Image1 = new Picture(LoadCoverPicture(), TabSheet1);
+  Image1 = new Picture(CoverPicture(), TabSheet1);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(ToQRect(scale(layout::kImage)));
 
