@@ -13,7 +13,8 @@ int main(int argc, char* argv[]) {
   window.setWindowTitle(QStringLiteral("Минимальное окно"));
   window.setFixedSize(584, 391);
   window.move(969, 115);
-  (new QPushButton(QStringLiteral("Анализ динамики затрат"), &window))->setGeometry(16, 44, 225, 25);
+  (new QPushButton(QStringLiteral("Анализ динамики затрат"), &window))
+      ->setGeometry(16, 44, 225, 25);
   window.show();
   return QApplication::exec();
 }

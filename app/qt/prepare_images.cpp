@@ -45,9 +45,9 @@ int main(int argc, char* argv[]) {
     std::ifstream jpeg(argv[1], std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(jpeg), {}};
     const orvinta::RgbImage rgb = orvinta::DecodeJpeg(bytes.data(), bytes.size());
-    const QImage cover =
-        QImage(rgb.pixels.data(), rgb.width, rgb.height, rgb.width * 3, QImage::Format_RGB888)
-            .convertToFormat(QImage::Format_RGB32);
+    const QImage cover = QImage(rgb.pixels.data(), rgb.width, rgb.height,
+                                static_cast<qsizetype>(rgb.width) * 3, QImage::Format_RGB888)
+                             .convertToFormat(QImage::Format_RGB32);
     const QImage icon =
         QImage(QString::fromLocal8Bit(argv[2])).convertToFormat(QImage::Format_ARGB32);
     if (icon.isNull()) throw orvinta::Exception(std::string("Cannot read ") + argv[2]);
