@@ -11,7 +11,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX kill(), not in <csignal>
@@ -22,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -72,15 +72,13 @@ double ResidentPercent(pid_t pid, std::uintptr_t start, std::uintptr_t length) {
 // CPU time of all the process's threads so far, from the scheduler's nanosecond counts; less
 // disturbed by other work on the machine than the time on the clock.
 double CpuMilliseconds(pid_t pid) {
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
   double total = 0;
-  if (DIR* dir = ::opendir(tasks.c_str())) {
-    while (const dirent* task = ::readdir(dir)) {
-      std::ifstream stat(tasks + "/" + task->d_name + "/schedstat");
-      double ns = 0;
-      if (task->d_name[0] != '.' && stat >> ns) total += ns / 1e6;
-    }
-    ::closedir(dir);
+  std::error_code error;  // a process that has ended has no threads left to count
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream stat(task.path() / "schedstat");
+    double ns = 0;
+    if (stat >> ns) total += ns / 1e6;
   }
   return total;
 }
