@@ -27,7 +27,7 @@ int ScaledFontPixelHeight(int pixelsPerInch) {
 
 Scale::Scale(int pixelsPerInch, int measuredTextHeight)
     : pixelsPerInch_(pixelsPerInch),
-      numerator_(pixelsPerInch == kDesignPixelsPerInch || measuredTextHeight <= 0
+      numerator_(!ScalesWithTextHeight(pixelsPerInch) || measuredTextHeight <= 0
                      ? kDesignTextHeight
                      : measuredTextHeight),
       denominator_(kDesignTextHeight) {}

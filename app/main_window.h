@@ -111,6 +111,11 @@ static_assert(ColumnsAgreeWithCatalogue());
 // scaled by (height of "0" in that font) / 13. Values are rounded to the nearest integer.
 int MulDiv(int value, int numerator, int denominator);
 int ScaledFontPixelHeight(int pixelsPerInch);
+// At the design resolution nothing is scaled, whatever the text measures: a front end need not
+// load the window font there to measure it.
+constexpr bool ScalesWithTextHeight(int pixelsPerInch) {
+  return pixelsPerInch != kDesignPixelsPerInch;
+}
 class Scale {
  public:
   Scale(int pixelsPerInch, int measuredTextHeight);

@@ -1,9 +1,9 @@
-// The yardstick for start-up: the least a Qt Widgets program does to show one empty window of
-// the main window's size. With MINIMAL_WINDOW_TEXT set it shows one line of text too, which is
-// what it takes to bring up the fonts (fontconfig) that any window with a caption needs.
+// The yardstick for start-up: the least a Qt Widgets program does to show a window of the main
+// window's size with one push button captioned in Cyrillic. Its caption brings up the fonts
+// (fontconfig, FreeType) and its frame the widget style, as every window with a caption needs.
 
 #include <QApplication>
-#include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 int main(int argc, char* argv[]) {
@@ -13,8 +13,8 @@ int main(int argc, char* argv[]) {
   window.setWindowTitle(QStringLiteral("Минимальное окно"));
   window.setFixedSize(584, 391);
   window.move(969, 115);
-  if (qEnvironmentVariableIsSet("MINIMAL_WINDOW_TEXT"))
-    (new QLabel(QStringLiteral("Орвинта"), &window))->move(8, 8);
+  (new QPushButton(QStringLiteral("Анализ динамики затрат"), &window))
+      ->setGeometry(16, 44, 225, 25);
   window.show();
   return QApplication::exec();
 }

@@ -1,13 +1,18 @@
 // Starts a program on the X display and reports, as one line:
-//   <milliseconds until its first window is mapped> <peak resident KiB> <percent of a range
-//   of the executable's image resident>
+//   <milliseconds until its first window is mapped> <milliseconds until that window has been
+//   painted whole> <milliseconds of CPU time its threads had used by then> <peak resident KiB>
+//   <percent of a range of the executable's image resident>
 // The range (an offset into the executable's image and a length, from its symbol table) is the
 // embedded documents; a program that reads nothing at start-up has almost none of it resident.
+// "Painted whole": the X DAMAGE extension reports drawing into the window whose bounding box
+// covers all of it, which is when its first frame is on the screen.
 //
 //   startup_probe [--range OFFSET LENGTH] PROGRAM
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): POSIX kill(), not in <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,12 +21,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 long PeakResidentKiB(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -61,6 +69,37 @@ double ResidentPercent(pid_t pid, std::uintptr_t start, std::uintptr_t length) {
   return 100.0 * static_cast<double>(present) / static_cast<double>(pages);
 }
 
+// CPU time of all the process's threads so far, from the scheduler's nanosecond counts; less
+// disturbed by other work on the machine than the time on the clock.
+double CpuMilliseconds(pid_t pid) {
+  double total = 0;
+  std::error_code error;  // a process that has ended has no threads left to count
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream stat(task.path() / "schedstat");
+    double ns = 0;
+    if (stat >> ns) total += ns / 1e6;
+  }
+  return total;
+}
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The next event, or false when none comes within the time left.
+bool NextEvent(Display* display, XEvent& event, Clock::time_point deadline) {
+  while (XPending(display) == 0) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    ::poll(&fd, 1, static_cast<int>(left.count()));
+  }
+  XNextEvent(display, &event);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -76,28 +115,51 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return 2;
+  int damageEvent = 0, damageError = 0;
+  if (display == nullptr || !XDamageQueryExtension(display, &damageEvent, &damageError)) return 2;
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, True);
 
-  const auto start = std::chrono::steady_clock::now();
+  const auto start = Clock::now();
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::execl(argv[arg], argv[arg], static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  for (XEvent event;;) {
-    XNextEvent(display, &event);
-    if (event.type == MapNotify) break;
+  // Every top-level window is watched for drawing from its creation on: a program draws into a
+  // window only once the server has told it the window is exposed, after it is mapped.
+  const auto deadline = start + std::chrono::seconds(20);
+  Window mapped = None;
+  double mappedMs = -1, paintedMs = -1, cpuMs = -1;
+  for (XEvent event; paintedMs < 0 && NextEvent(display, event, deadline);) {
+    if (event.type == CreateNotify) {
+      XDamageCreate(display, event.xcreatewindow.window, XDamageReportBoundingBox);
+      XFlush(display);
+    } else if (event.type == MapNotify && mapped == None) {
+      mappedMs = MillisecondsSince(start);
+      mapped = event.xmap.window;
+    } else if (event.type == damageEvent + XDamageNotify) {
+      const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
+      if (damage.drawable == mapped && damage.area.x <= 0 && damage.area.y <= 0 &&
+          damage.area.x + damage.area.width >= damage.geometry.width &&
+          damage.area.y + damage.area.height >= damage.geometry.height) {
+        paintedMs = MillisecondsSince(start);
+        cpuMs = CpuMilliseconds(pid);
+      }
+    }
   }
-  const double ms =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  if (paintedMs < 0) {
+    std::fprintf(stderr, "startup_probe: %s showed no painted window\n", argv[arg]);
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    return 1;
+  }
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // let it settle
   const long peak = PeakResidentKiB(pid);
   const double resident =
       length == 0 ? 0.0 : ResidentPercent(pid, ImageBase(pid, argv[arg]) + offset, length);
   ::kill(pid, SIGTERM);
   ::waitpid(pid, nullptr, 0);
-  std::printf("%.1f %ld %.2f\n", ms, peak, resident);
+  std::printf("%.1f %.1f %.1f %ld %.2f\n", mappedMs, paintedMs, cpuMs, peak, resident);
   return 0;
 }

@@ -4,11 +4,13 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPalette>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleFactory>
 #include <utility>
 
 #include "app/application_title.h"
+#include "app/qt/prepared_images.h"
 
 namespace orvinta {
 
@@ -20,7 +22,7 @@ Application::Application(char* programName)
   palette.setColor(QPalette::Window, palette.color(QPalette::Button));
   setPalette(palette);
   // One 32 × 32 image, as on Windows: where a small one is needed it is scaled down.
-  setWindowIcon(QIcon(QStringLiteral(":/app/icons/orvinta-32.png")));
+  setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(kApplicationIcon, QImage::Format_ARGB32))));
 }
 
 QString Application::Title() {

@@ -80,6 +80,7 @@ int NeededButtonWidth(std::string_view caption, int pixelHeight) {
 
 TForm1::Metrics ScreenMetrics(const QWidget& window) {
   const int ppi = qRound(window.screen()->logicalDotsPerInchY());
+  if (!layout::ScalesWithTextHeight(ppi)) return {ppi, layout::kDesignTextHeight};
   const QFont font = WindowFont(layout::ScaledFontPixelHeight(ppi), false);
   return {ppi, QFontMetrics(font).height()};
 }
@@ -129,7 +130,7 @@ void TForm1::BuildPages(const layout::Scale& scale, const QFont& windowFont) {
   TabSheet1->setFont(pageFont);
   PageControl1->addTab(TabSheet1, Text(layout::kPageCaptions[0]));
 
-  Image1 = new Picture(LoadCoverPicture(), TabSheet1);
+  Image1 = new Picture(CoverPicture(), TabSheet1);
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(ToQRect(scale(layout::kImage)));
 

@@ -1,10 +1,8 @@
 #include "app/qt/picture.h"
 
 #include <QPainter>
-#include <QResource>
 
-#include "app/cover_image.h"
-#include "store/exceptions.h"
+#include "app/qt/prepared_images.h"
 
 namespace orvinta {
 
@@ -19,16 +17,8 @@ void Picture::paintEvent(QPaintEvent*) {
   painter.drawImage(rect(), image_);
 }
 
-QImage LoadCoverPicture() {
-  const QResource resource(QStringLiteral(":/app/cover.jpg"));
-  if (!resource.isValid()) throw Exception("Resource cover.jpg not found");
-  const QByteArray bytes = resource.uncompressedData();
-  RgbImage rgb = DecodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                            static_cast<std::size_t>(bytes.size()));
-  // The rows are packed; QImage copies them into its own aligned rows.
-  return QImage(rgb.pixels.data(), rgb.width, rgb.height, static_cast<qsizetype>(rgb.width) * 3,
-                QImage::Format_RGB888)
-      .copy();
+QImage CoverPicture() {
+  return ToQImage(kCoverPicture, QImage::Format_RGB32);
 }
 
 }  // namespace orvinta

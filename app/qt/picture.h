@@ -10,6 +10,7 @@ namespace orvinta {
 class Picture : public QWidget {
  public:
   Picture(QImage image, QWidget* parent);
+  const QImage& image() const { return image_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -18,7 +19,7 @@ class Picture : public QWidget {
   QImage image_;
 };
 
-// The cover picture embedded in the executable, decoded with libjpeg.
-QImage LoadCoverPicture();
+// The cover picture, decoded with libjpeg when the program was built; no copy of its pixels.
+QImage CoverPicture();
 
 }  // namespace orvinta

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/cover_image.h"
 #include "app/qt/application.h"
 #include "app/qt/picture.h"
 #include "catalogue/catalogue.h"
@@ -175,6 +176,27 @@ class Form1Test : public QObject {
       QCOMPARE(QTextDocumentFragment::fromHtml(button->toolTip()).toPlainText().trimmed(),
                description);
     }
+  }
+
+  // The pictures are decoded when the program is built: they must be exactly what libjpeg makes
+  // of the cover and Qt of the icon, row for row and channel for channel.
+  void theCoverAndTheIconAreTheirDecodedFiles() {
+    const std::string jpeg = testing::ReadFile(ORVINTA_RESOURCES_DIR "/cover.jpg");
+    const RgbImage cover =
+        DecodeJpeg(reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size());
+    const QImage shown = form_->Image1->image();
+    QCOMPARE(shown.size(), QSize(245, 374));
+    QCOMPARE(shown.size(), QSize(cover.width, cover.height));
+    const QImage expected = QImage(cover.pixels.data(), cover.width, cover.height,
+                                   static_cast<qsizetype>(cover.width) * 3, QImage::Format_RGB888)
+                                .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.convertToFormat(QImage::Format_RGB32), expected);
+
+    const QImage icon = QApplication::windowIcon().pixmap(QSize(32, 32)).toImage();
+    const QImage drawn(QStringLiteral(ORVINTA_RESOURCES_DIR "/icons/orvinta-32.png"));
+    QCOMPARE(icon.size(), QSize(32, 32));
+    QCOMPARE(icon.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+             drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
   }
 
   void theWindowScalesWithTheScreen() {

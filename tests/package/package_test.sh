@@ -34,10 +34,12 @@ lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
   fail "lintian: $(grep -v 'root privileges' "$work/lintian.log")"
 [[ $(dpkg-deb -f "$deb" Package) == orvinta ]] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libjpeg62-turbo libc6; do
+for library in libqt6widgets6 libc6; do
   [[ $depends == *"$library ("* ]] || fail "Depends lacks $library: $depends"
 done
 [[ $depends == *"fonts-liberation2 | fonts-liberation"* ]] || fail "Depends lacks the face: $depends"
+# The cover is decoded when the program is built: it loads no JPEG library.
+[[ $depends != *libjpeg* ]] || fail "Depends names libjpeg: $depends"
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
