@@ -83,55 +83,40 @@ TEST(OpenDocument, APlainFileWhereTheFolderShouldBe) {
   EXPECT_EQ(ReadFile(home.path() + "/ORVINTA"), "not a folder");
 }
 
-TEST(OpenDocument, AReadOnlyCopyStaysAsItWas) {
-  const TempHome home;
-  EnsureDocumentFolder();
-  ::chmod(DocumentFolder().c_str(), 0777);
-  const std::string path = FilePath(Entry(7));
-  WriteFile(path, "read-only copy");
-  ::chmod(path.c_str(), 0444);
-  // As an ordinary user: root writes through file permissions.
-  const int result = testing::RunUnprivileged([&] {
-    RecordingShell shell;
-    ScriptedUser user(OwnCopyAnswer::NewBlank);
-    try {
-      OpenEntry(Entry(7), shell, user);
-    } catch (const EFCreateError& e) {
-      return e.Message() == "Cannot create file " + path && shell.opened.empty() &&
-                     user.asked.empty()
-                 ? 0
-                 : 2;
-    }
-    return 1;
-  });
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(ReadFile(path), "read-only copy");
-}
-
-TEST(OpenDocument, AnUnreadableCopyStaysAsItWasAndNoOneIsAsked) {
-  const TempHome home;
-  EnsureDocumentFolder();
-  ::chmod(DocumentFolder().c_str(), 0777);
-  const std::string path = FilePath(Entry(2));
-  WriteFile(path, "the user's figures");
-  ::chmod(path.c_str(), 0222);  // writable, but not readable: nothing to compare
-  const int result = testing::RunUnprivileged([&] {
-    RecordingShell shell;
-    ScriptedUser user(OwnCopyAnswer::NewBlank);
-    try {
-      OpenEntry(Entry(2), shell, user);
-    } catch (const EFCreateError& e) {
-      return e.Message() == "Cannot create file " + path && shell.opened.empty() &&
-                     user.asked.empty()
-                 ? 0
-                 : 2;
-    }
-    return 1;
-  });
-  EXPECT_EQ(result, 0);
-  ::chmod(path.c_str(), 0644);
-  EXPECT_EQ(ReadFile(path), "the user's figures");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DocumentFolder()), {}), 1);
+// A copy the program may not replace (read-only) or not even read to compare (write-only), as
+// an ordinary user meets it (root reads and writes through file permissions): the failure, the
+// copy as it was, nobody asked, nothing else written into the folder.
+TEST(OpenDocument, ACopyItMayNotReplaceOrReadStaysAsItWasAndNoOneIsAsked) {
+  const struct {
+    int entry;
+    ::mode_t mode;
+  } cases[] = {{7, 0444}, {2, 0222}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const TempHome home;
+    EnsureDocumentFolder();
+    ::chmod(DocumentFolder().c_str(), 0777);
+    const std::string path = FilePath(Entry(c.entry));
+    WriteFile(path, "the user's figures");
+    ::chmod(path.c_str(), c.mode);
+    const int result = testing::RunUnprivileged([&] {
+      RecordingShell shell;
+      ScriptedUser user(OwnCopyAnswer::NewBlank);
+      try {
+        OpenEntry(Entry(c.entry), shell, user);
+      } catch (const EFCreateError& e) {
+        return e.Message() == "Cannot create file " + path && shell.opened.empty() &&
+                       user.asked.empty()
+                   ? 0
+                   : 2;
+      }
+      return 1;
+    });
+    EXPECT_EQ(result, 0);
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EQ(ReadFile(path), "the user's figures");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DocumentFolder()), {}), 1);
+  }
 }
 
 TEST(OpenDocument, WhatIsNotARegularFileIsWrittenToWithoutAQuestion) {
