@@ -77,9 +77,9 @@ int NeededButtonWidth(std::string_view caption, int pixelHeight) {
 }
 
 // A button's description as a tool tip shows it: its lines broken where the tip breaks them.
-std::wstring ToolTipText(const CatalogueEntry& entry) {
+std::wstring ToolTipText(const std::wstring& description) {
   std::wstring text;
-  for (wchar_t c : Wide(Description(entry))) {
+  for (wchar_t c : description) {
     if (c == L'\n') text += L'\r';
     text += c;
   }
@@ -228,7 +228,8 @@ void TForm1::DescribeButtons(const layout::Scale& scale) {
   std::vector<std::pair<HWND, std::wstring>> descriptions;
   for (const layout::ButtonLayout& b : kButtons) {
     HWND button = Button(b.number);
-    std::wstring text = ToolTipText(Entry(b.number));
+    std::wstring description = Wide(Description(Entry(b.number)));
+    std::wstring text = ToolTipText(description);
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;  // also understood by the classic controls
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -236,7 +237,7 @@ void TForm1::DescribeButtons(const layout::Scale& scale) {
     tool.uId = reinterpret_cast<UINT_PTR>(button);
     tool.lpszText = text.data();
     ::SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    descriptions.emplace_back(button, Wide(Description(Entry(b.number))));
+    descriptions.emplace_back(button, std::move(description));
   }
   SetAccessibleDescriptions(descriptions);
 }
