@@ -1,8 +1,9 @@
 #include "app/application_title.h"
 
+#include <new>
 #include <utility>
 
-#include "store/exceptions.h"
+#include "platform/exceptions.h"
 
 namespace orvinta {
 namespace {
@@ -89,9 +90,13 @@ std::string FailureMessage(std::exception_ptr failure) {
     std::rethrow_exception(std::move(failure));
   } catch (const Exception& e) {
     return e.Message();
+  } catch (const std::bad_alloc&) {
+    return "Out of memory";
+  } catch (const std::exception& e) {
+    if (*e.what() != '\0') return e.what();
   } catch (...) {
-    return {};
   }
+  return "Unknown failure";
 }
 
 }  // namespace orvinta

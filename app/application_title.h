@@ -17,8 +17,9 @@ std::string ApplicationTitle(std::string_view executableFileName);
 // character is above "." too, as every such character is in the Cyrillic code page.
 std::string FailureText(std::string_view message);
 
-// The message of a failure that reached the top: an Exception's own; a failure that carries no
-// message of ours has none.
+// The message of a failure that reached the top: an Exception's own; for any other, what it says
+// of itself, "Out of memory" when memory ran out, and "Unknown failure" when it says nothing: the
+// box never stands empty.
 std::string FailureMessage(std::exception_ptr failure);
 
 }  // namespace orvinta

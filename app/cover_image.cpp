@@ -8,7 +8,7 @@
 
 #include <csetjmp>
 
-#include "store/exceptions.h"
+#include "platform/exceptions.h"
 
 namespace orvinta {
 namespace {

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "catalogue/catalogue.h"
+#include "open_document/open_document.h"
 #include "store/document_store.h"
 
 namespace {

@@ -1,12 +1,13 @@
 #pragma once
 
-// The catalogue of the 28 documents the program offers, and the operation that opens one:
-// write the embedded document into the document folder and ask the desktop to open it.
+// The catalogue of the 28 documents the program offers: for each, the button that offers it, the
+// stored document it opens and the file it is written to.
 
 #include <array>
-#include <ctime>
 #include <string>
 #include <string_view>
+
+#include "platform/document_folder.h"
 
 namespace orvinta {
 
@@ -162,56 +163,9 @@ const CatalogueEntry& Entry(int number);
 // of its own where there is one.
 std::string Description(const CatalogueEntry& entry);
 
-// The folder the documents are written to, and a file in it: folder, separator, file name.
-std::string DocumentFolder();
-std::string FilePath(std::string_view fileName);
+// The file in the document folder that the entry's document is written to.
 inline std::string FilePath(const CatalogueEntry& entry) {
   return FilePath(entry.fileName);
 }
-
-// Asks for the document folder's last level to be created, every time; the outcome is not
-// examined (already there, refused: the file creation reports what matters).
-void EnsureDocumentFolder();
-
-// How the desktop is asked to open a written file with the user's program for its type. The
-// result is not examined: what happens next belongs to the other program.
-class Shell {
- public:
-  virtual ~Shell() = default;
-  virtual void OpenFile(const std::string& path) = 0;
-};
-
-// The workbooks and templates are there to be filled in and saved. A file at a document's path
-// that holds anything but the stored document, or a leading part of it (what a failed write
-// leaves), is the user's own copy: it is never written over without her word.
-enum class OwnCopyAnswer {
-  OpenMine,  // open her file as it is; nothing is written
-  NewBlank,  // keep her file under a name of its own beside it, then write the document
-  Cancel,    // nothing at all
-};
-
-// How the open operation asks the user, and tells her; the front end shows the boxes.
-class User {
- public:
-  virtual ~User() = default;
-  virtual OwnCopyAnswer AskAboutOwnCopy(const std::string& path) = 0;
-  virtual void TellOwnCopyKept(const std::string& keptPath) = 0;
-};
-
-// Where the user's own copy at `path` is kept: beside it, under a name that says it is hers and
-// when it was kept, "Анализ динамики затрат (мой, 12.12.2026 10-31).xls"; attempt 2 and later
-// (that name was taken) add the attempt, "(мой, 12.12.2026 10-31, 2)".
-std::string KeptCopyPath(const std::string& path, const std::tm& when, int attempt);
-// The local time now, for the name of a kept copy.
-std::tm LocalTimeNow();
-
-// Ensure the folder, then write the document, close it and ask the shell; but where the folder
-// holds the user's own copy, ask her first (OwnCopyAnswer). The file is examined and written
-// through the one handle that is held, without sharing, from before the comparison to after the
-// write. Raises EResNotFound, EFCreateError (also for a copy that cannot be read) or
-// EWriteError; on any failure the shell is not asked and the user's copy is as it was.
-void OpenDocument(std::string_view resourceName, const std::string& filePath, Shell& shell,
-                  User& user);
-void OpenEntry(const CatalogueEntry& entry, Shell& shell, User& user);
 
 }  // namespace orvinta

@@ -1,8 +1,7 @@
 #include "store/document_store.h"
 
-#include "store/exceptions.h"
-#include "store/output_file.h"
-#include "store/resource_lookup.h"
+#include "platform/exceptions.h"
+#include "platform/resources.h"
 
 namespace orvinta {
 
@@ -16,16 +15,6 @@ TResourceStream::TResourceStream(std::string_view name, std::string_view type) {
 
 TResourceStream::~TResourceStream() {
   resources::Release(handle_);
-}
-
-void TResourceStream::SaveToFile(const std::string& path) const {
-  OutputFile file(path);
-  SaveToFile(file);
-}
-
-void TResourceStream::SaveToFile(OutputFile& file) const {
-  // A document of zero bytes makes no write request and leaves an empty file.
-  if (!file.ReplaceWith(memory_, static_cast<std::size_t>(size_))) throw EWriteError();
 }
 
 }  // namespace orvinta

@@ -11,8 +11,6 @@
 
 namespace orvinta {
 
-class OutputFile;
-
 inline constexpr std::string_view kDocumentResourceType = "FILE";
 
 class TResourceStream {
@@ -26,12 +24,6 @@ class TResourceStream {
   const std::byte* Memory() const { return memory_; }
   std::int32_t Size() const { return size_; }
 
-  // Creates (or truncates) the file without sharing, writes the whole document in one request
-  // straight from the embedded bytes, and closes the file on either outcome.
-  // Raises EFCreateError or EWriteError.
-  void SaveToFile(const std::string& path) const;
-  // The same into a file already opened, which it empties first. Raises EWriteError.
-  void SaveToFile(OutputFile& file) const;
   std::string_view Bytes() const {
     return {reinterpret_cast<const char*>(memory_), static_cast<std::size_t>(size_)};
   }

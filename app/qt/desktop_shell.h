@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/catalogue.h"
+#include "open_document/open_document.h"
 
 namespace orvinta {
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/main_window.h"
-#include "catalogue/catalogue.h"
+#include "open_document/open_document.h"
 
 class QPushButton;
 class QTabWidget;

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <map>
 
-#include "app/own_copy_box.h"
 #include "app/qt/application.h"
+#include "open_document/own_copy.h"
 
 namespace orvinta {
 namespace {

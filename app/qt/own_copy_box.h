@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "catalogue/catalogue.h"
+#include "open_document/open_document.h"
 
 class QWidget;
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/cover_image.h"
-#include "store/exceptions.h"
+#include "platform/exceptions.h"
 
 namespace {
 

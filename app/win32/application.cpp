@@ -5,8 +5,8 @@
 
 #include "app/application_title.h"
 #include "app/win32/form1.h"
-#include "store/exceptions.h"
-#include "store/win32/wide_text.h"
+#include "platform/exceptions.h"
+#include "platform/win32/wide_text.h"
 
 namespace orvinta {
 namespace {

@@ -16,8 +16,8 @@
 #include "app/win32/own_copy_box.h"
 #include "app/win32/picture.h"
 #include "catalogue/catalogue.h"
-#include "store/exceptions.h"
-#include "store/win32/wide_text.h"
+#include "platform/exceptions.h"
+#include "platform/win32/wide_text.h"
 
 namespace orvinta {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "app/main_window.h"
 #include "app/win32/picture.h"
-#include "catalogue/catalogue.h"
+#include "open_document/open_document.h"
 
 namespace orvinta {
 

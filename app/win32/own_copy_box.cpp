@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/own_copy_box.h"
-#include "store/win32/wide_text.h"
+#include "open_document/own_copy.h"
+#include "platform/win32/wide_text.h"
 
 namespace orvinta {
 namespace {

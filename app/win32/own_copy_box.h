@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "catalogue/catalogue.h"
+#include "open_document/open_document.h"
 
 namespace orvinta {
 

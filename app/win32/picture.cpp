@@ -2,7 +2,8 @@
 
 #include "app/cover_image.h"
 #include "app/win32/application.h"
-#include "store/exceptions.h"
+#include "platform/exceptions.h"
+#include "platform/resources.h"
 
 namespace orvinta {
 
@@ -11,11 +12,12 @@ void Picture::RegisterWindowClass(HINSTANCE instance) {
 }
 
 Picture Picture::LoadCover() {
-  HRSRC cover = ::FindResourceW(nullptr, L"COVER", RT_RCDATA);
-  if (cover == nullptr) throw EResNotFound("COVER");
-  const auto* jpeg =
-      static_cast<const std::uint8_t*>(::LockResource(::LoadResource(nullptr, cover)));
-  const RgbImage image = DecodeJpeg(jpeg, ::SizeofResource(nullptr, cover));
+  // "#10" is RT_RCDATA, the type the resource script gives the picture.
+  resources::Found cover;
+  if (!resources::Find("#10", "COVER", cover)) throw EResNotFound("COVER");
+  const RgbImage image = DecodeJpeg(reinterpret_cast<const std::uint8_t*>(cover.memory),
+                                    static_cast<std::size_t>(cover.size));
+  resources::Release(cover.handle);
 
   Picture picture;
   const std::size_t stride = (static_cast<std::size_t>(image.width) * 3 + 3) & ~std::size_t{3};

@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "store/win32/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace orvinta {
 

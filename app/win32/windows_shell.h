@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "catalogue/catalogue.h"
+#include "open_document/open_document.h"
 
 namespace orvinta {
 

@@ -44,4 +44,8 @@ add_custom_command(
   DEPENDS ${documents_files} "${qrc}" "${CMAKE_CURRENT_SOURCE_DIR}/qt/align_resource_data.cmake"
   COMMENT "Embedding the documents"
   VERBATIM)
-target_sources(orvinta_store PRIVATE "${cpp}")
+# The resource object registers the documents as the program starts; it is linked into every
+# program that uses the store, whether or not anything names it.
+add_library(orvinta_documents OBJECT "${cpp}")
+target_link_libraries(orvinta_documents PRIVATE Qt6::Core)
+target_sources(orvinta_store INTERFACE $<TARGET_OBJECTS:orvinta_documents>)

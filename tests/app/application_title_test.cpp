@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <stdexcept>
+#include <utility>
 
-#include "store/exceptions.h"
+#include "platform/exceptions.h"
 
 namespace orvinta {
 namespace {
@@ -51,13 +53,20 @@ TEST(FailureText, AFullStopFollowsEveryCharacterAboveTheFullStop) {
   for (const auto& [message, text] : cases) EXPECT_EQ(FailureText(message), text) << message;
 }
 
-TEST(FailureMessage, AnExceptionOfOursCarriesItsMessageAnythingElseNone) {
-  EXPECT_EQ(FailureMessage(std::make_exception_ptr(EFCreateError("c:\\ORVINTA\\x.doc"))),
-            "Cannot create file c:\\ORVINTA\\x.doc");
-  EXPECT_EQ(FailureMessage(std::make_exception_ptr(Exception("Resource DOC5 not found"))),
-            "Resource DOC5 not found");
-  EXPECT_EQ(FailureMessage(std::make_exception_ptr(std::runtime_error("not ours"))), "");
-  EXPECT_EQ(FailureMessage(std::make_exception_ptr(42)), "");
+// Every failure box says what happened, even for a failure that carries no message of ours.
+TEST(FailureMessage, EveryFailureHasAText) {
+  const std::pair<std::exception_ptr, const char*> cases[] = {
+      {std::make_exception_ptr(EFCreateError("c:\\ORVINTA\\x.doc")),
+       "Cannot create file c:\\ORVINTA\\x.doc"},
+      {std::make_exception_ptr(EWriteError("Ваш файл не пострадал.")),
+       "Stream write error.\n\nВаш файл не пострадал."},
+      {std::make_exception_ptr(Exception("Resource DOC5 not found")), "Resource DOC5 not found"},
+      {std::make_exception_ptr(std::bad_alloc()), "Out of memory"},
+      {std::make_exception_ptr(std::runtime_error("not ours")), "not ours"},
+      {std::make_exception_ptr(std::runtime_error("")), "Unknown failure"},
+      {std::make_exception_ptr(42), "Unknown failure"},
+  };
+  for (const auto& [failure, text] : cases) EXPECT_EQ(FailureMessage(failure), text);
 }
 
 }  // namespace

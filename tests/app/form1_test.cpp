@@ -15,12 +15,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <new>
 
 #include "app/cover_image.h"
 #include "app/qt/application.h"
 #include "app/qt/picture.h"
 #include "catalogue/catalogue.h"
-#include "store/exceptions.h"
+#include "platform/exceptions.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/temp_home.h"
@@ -405,7 +406,8 @@ class Form1Test : public QObject {
     const std::pair<std::function<std::unique_ptr<QWidget>()>, QString> cases[] = {
         {[]() -> std::unique_ptr<QWidget> { throw Exception("Resource TFORM1 not found"); },
          QStringLiteral("Resource TFORM1 not found.")},
-        {[]() -> std::unique_ptr<QWidget> { throw 42; }, QString()},  // no message: no text
+        {[]() -> std::unique_ptr<QWidget> { throw std::bad_alloc(); },
+         QStringLiteral("Out of memory.")},  // no message of ours, yet never an empty box
     };
     for (const auto& [create, text] : cases) {
       SeenBox seen;

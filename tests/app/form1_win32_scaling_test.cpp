@@ -13,7 +13,7 @@
 
 #include "app/win32/form1.h"
 #include "catalogue/catalogue.h"
-#include "store/win32/wide_text.h"
+#include "platform/win32/wide_text.h"
 #include "tests/support/recording_shell.h"
 #include "tests/support/win32_files.h"
 #include "tests/support/win32_window.h"

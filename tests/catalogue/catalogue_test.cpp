@@ -1,19 +1,13 @@
-// The catalogue table, on every platform.
+// The catalogue table, on every platform: its entries, names and titles, each with its document.
 
 #include "catalogue/catalogue.h"
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-#include <filesystem>
-#include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
 
-#include "tests/catalogue/fresh_document_folder.h"
-#include "tests/support/files.h"
 #include "tests/support/recording_shell.h"
 
 namespace orvinta {
@@ -123,128 +117,6 @@ TEST(Catalogue, EveryEntryHasItsFullTitle) {
        "типов и видов»"},
   };
   for (const auto& [n, title] : cases) EXPECT_EQ(Entry(n).title, title) << n;
-}
-
-// The files in the document folder, by name, with their contents.
-std::map<std::string, std::string> FolderContents() {
-  std::map<std::string, std::string> files;
-  for (const auto& file : std::filesystem::directory_iterator(testing::PathOf(DocumentFolder()))) {
-    const std::u8string name = file.path().filename().u8string();
-    const std::string utf8(name.begin(), name.end());
-    files[utf8] = testing::ReadFile(FilePath(utf8));
-  }
-  return files;
-}
-
-// What a press does with what it finds at the document's path, and with each of the user's
-// answers where it finds her own copy.
-TEST(OpenDocument, TheUsersOwnCopyIsNeverWrittenOverWithoutHerWord) {
-  using enum OwnCopyAnswer;
-  const CatalogueEntry& entry = Entry(1);
-  const std::string name(entry.fileName);
-  const std::string stored = testing::Stored(entry.resourceName);
-  std::string edited = stored;  // the year filled in, and saved
-  edited[stored.size() / 2] ^= 0x5a;
-  const std::string older = testing::Stored("DOC9");  // another workbook: an older release's
-  struct Case {
-    const char* what;
-    std::optional<std::string> found;  // nullopt: no file
-    std::string after;                 // at the document's path afterwards
-    OwnCopyAnswer answer;
-    bool asked;
-    bool opened;
-    bool kept;  // the file found is kept beside it
-  };
-  const Case cases[] = {
-      {"absent", std::nullopt, stored, Cancel, false, true, false},
-      {"the document itself", stored, stored, Cancel, false, true, false},
-      {"a leading part (a failed write)", stored.substr(0, 4096), stored, Cancel, false, true,
-       false},
-      {"empty", "", stored, Cancel, false, true, false},
-      {"edited, open mine", edited, edited, OpenMine, true, true, false},
-      {"edited, new blank", edited, stored, NewBlank, true, true, true},
-      {"edited, cancel", edited, edited, Cancel, true, false, false},
-      {"shorter, not a leading part", "the user's own text", stored, NewBlank, true, true, true},
-      {"longer than the document", stored + "more rows", stored + "more rows", OpenMine, true, true,
-       false},
-      {"an older release's", older, stored, NewBlank, true, true, true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto folder = testing::FreshDocumentFolder();
-    const std::string path = FilePath(entry);
-    EnsureDocumentFolder();
-    if (c.found) testing::WriteFile(path, *c.found);
-    testing::RecordingShell shell;
-    testing::ScriptedUser user(c.answer);
-
-    OpenEntry(entry, shell, user);
-
-    EXPECT_EQ(user.asked, c.asked ? std::vector<std::string>{path} : std::vector<std::string>{});
-    EXPECT_EQ(shell.opened, c.opened ? std::vector<std::string>{path} : std::vector<std::string>{});
-    std::map<std::string, std::string> files = FolderContents();
-    EXPECT_TRUE(files[name] == c.after);
-    files.erase(name);
-    if (c.kept) {
-      ASSERT_EQ(files.size(), 1u);
-      EXPECT_TRUE(files.begin()->second == *c.found);
-      EXPECT_EQ(user.told, std::vector<std::string>{FilePath(files.begin()->first)});
-      EXPECT_EQ(files.begin()->first.rfind("Анализ динамики затрат (мой, ", 0), 0u)
-          << files.begin()->first;
-    } else {
-      EXPECT_TRUE(files.empty());
-      EXPECT_TRUE(user.told.empty());
-    }
-  }
-}
-
-TEST(OpenDocument, AKeptCopyNeverTakesAnotherFilesName) {
-  const auto folder = testing::FreshDocumentFolder();
-  const CatalogueEntry& entry = Entry(28);
-  const std::string path = FilePath(entry);
-  EnsureDocumentFolder();
-  testing::WriteFile(path, "the user's contract");
-  // The first name this minute (and the next, should the minute turn meanwhile) is taken.
-  std::tm now = LocalTimeNow();
-  std::set<std::string> taken;
-  for (int minute = 0; minute < 2; ++minute, ++now.tm_min, std::mktime(&now)) {
-    taken.insert(KeptCopyPath(path, now, 1));
-    testing::WriteFile(KeptCopyPath(path, now, 1), "another kept copy");
-  }
-  testing::RecordingShell shell;
-  testing::ScriptedUser user(OwnCopyAnswer::NewBlank);
-
-  OpenEntry(entry, shell, user);
-
-  for (const std::string& other : taken) EXPECT_EQ(testing::ReadFile(other), "another kept copy");
-  ASSERT_EQ(user.told.size(), 1u);
-  EXPECT_EQ(taken.count(user.told[0]), 0u) << user.told[0];
-  EXPECT_NE(user.told[0].find(", 2).doc"), std::string::npos) << user.told[0];
-  EXPECT_EQ(testing::ReadFile(user.told[0]), "the user's contract");
-  EXPECT_EQ(testing::ReadFile(path), testing::Stored("DOC28"));
-  EXPECT_EQ(shell.opened, std::vector<std::string>{path});
-}
-
-TEST(Catalogue, AKeptCopysNameSaysWhoseAndWhen) {
-  std::tm when{};
-  when.tm_year = 2026 - 1900;
-  when.tm_mon = 11;
-  when.tm_mday = 2;
-  when.tm_hour = 9;
-  when.tm_min = 5;
-  const struct {
-    const char* path;
-    int attempt;
-    const char* kept;
-  } cases[] = {
-      {"/home/a/ORVINTA/Анализ динамики затрат.xls", 1,
-       "/home/a/ORVINTA/Анализ динамики затрат (мой, 02.12.2026 09-05).xls"},
-      {"c:\\ORVINTA\\Договор о материальн.отв..doc", 3,
-       "c:\\ORVINTA\\Договор о материальн.отв. (мой, 02.12.2026 09-05, 3).doc"},
-      {"/home/a.b/ORVINTA/без расширения", 1,
-       "/home/a.b/ORVINTA/без расширения (мой, 02.12.2026 09-05)"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(KeptCopyPath(c.path, when, c.attempt), c.kept);
 }
 
 }  // namespace

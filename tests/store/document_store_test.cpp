@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "platform/exceptions.h"
 #include "tests/support/files.h"
 #include "tests/support/recording_shell.h"
 
@@ -54,6 +56,30 @@ TEST(DocumentStore, StreamsReadInPlaceAndReleasingOneDisturbsNoOther) {
   EXPECT_EQ(again.Memory(), first);
   EXPECT_EQ(other.Memory(), first);
   EXPECT_EQ(StoredBytes(again), ReadFile(SourceFile(22)));
+}
+
+TEST(DocumentStore, MissingNamesRaiseResourceNotFoundWithTheName) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"DOC0", "FILE"},
+      {"DOC29", "FILE"},
+      {"DOC01", "FILE"},
+      {"", "FILE"},
+      {"DOC1", ""},
+      {"../app/cover.jpg", "FILE"},
+      {"#1", "FILE"},                      // a number to Windows: no document has one
+      {std::string("DOC1\0", 5), "FILE"},  // not cut short at the zero
+      {"DOC1", std::string("FILE\0", 5)},
+  };
+  for (const auto& [name, type] : cases) {
+    SCOPED_TRACE(name);
+    try {
+      TResourceStream stream(name, type);
+      ADD_FAILURE() << "a stream came into being";
+    } catch (const EResNotFound& e) {
+      // The message is C text: a name with a zero in it ends there.
+      EXPECT_STREQ(e.Message().c_str(), ("Resource " + name + " not found").c_str());
+    }
+  }
 }
 
 }  // namespace

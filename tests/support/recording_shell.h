@@ -1,14 +1,15 @@
 #pragma once
 
 // Test stand-ins shared by the unit tests of every platform: a shell that records what it was
-// asked to open, a user who gives a set answer and remembers what she was asked and told, and
-// the stored bytes of a document.
+// asked to open, a user who gives a set answer (while something else may happen) and remembers
+// what she was asked and told, and the stored bytes of a document.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "catalogue/catalogue.h"
+#include "open_document/open_document.h"
 #include "store/document_store.h"
 
 namespace orvinta::testing {
@@ -24,10 +25,12 @@ class ScriptedUser : public User {
   explicit ScriptedUser(OwnCopyAnswer answer = OwnCopyAnswer::Cancel) : answer(answer) {}
   OwnCopyAnswer AskAboutOwnCopy(const std::string& path) override {
     asked.push_back(path);
+    if (whileAsked) whileAsked();
     return answer;
   }
   void TellOwnCopyKept(const std::string& keptPath) override { told.push_back(keptPath); }
   OwnCopyAnswer answer;
+  std::function<void()> whileAsked;  // what happens while the question is open
   std::vector<std::string> asked;
   std::vector<std::string> told;
 };

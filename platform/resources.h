@@ -1,6 +1,7 @@
 #pragma once
 
-// The platform's side of the store: where the embedded bytes of a resource lie.
+// The program's own resources, read in place from the executable: the documents (type "FILE",
+// names "DOC1" .. "DOC28") and, on Windows, the cover picture.
 
 #include <cstddef>
 #include <cstdint>

@@ -20,16 +20,16 @@ class EResNotFound : public Exception {
   explicit EResNotFound(const std::string& name);
 };
 
-// "Cannot create file %s"
+// "Cannot create file %s"; a note, where given, follows in a paragraph of its own.
 class EFCreateError : public Exception {
  public:
-  explicit EFCreateError(const std::string& path);
+  explicit EFCreateError(const std::string& path, const std::string& note = {});
 };
 
-// "Stream write error"
+// "Stream write error", and the same for a note.
 class EWriteError : public Exception {
  public:
-  EWriteError();
+  explicit EWriteError(const std::string& note = {});
 };
 
 }  // namespace orvinta

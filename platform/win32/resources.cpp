@@ -1,11 +1,11 @@
 // On Windows the documents are resources of the executable itself (module handle 0: the module
 // that created the process), read in place where the system has mapped them.
 
-#include "store/resource_lookup.h"
+#include "platform/resources.h"
 
 #include <windows.h>
 
-#include "store/win32/wide_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace orvinta::resources {
 

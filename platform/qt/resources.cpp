@@ -1,24 +1,17 @@
 // On Linux the documents are Qt resources under ":/FILE/<name>", stored uncompressed, so their
 // data is a pointer into the executable's read-only section: nothing is read until it is used.
+// The store links their resource object into every program that uses it (store/qt/documents.cmake).
 
-#include "store/resource_lookup.h"
+#include "platform/resources.h"
 
 #include <QFileInfo>
 #include <QResource>
 #include <QString>
 #include <limits>
 
-// The documents' resource object registers itself when it is linked in; naming its initialiser
-// here is what links it in. (Outside any namespace, as Qt's macro requires.)
-static void LinkDocuments() {
-  Q_INIT_RESOURCE(orvinta_documents);
-}
-
 namespace orvinta::resources {
 
 bool Find(std::string_view type, std::string_view name, Found& found) {
-  static const bool linked = (LinkDocuments(), true);
-  (void)linked;
   // Qt's resource paths fold nothing, so the lookup is exact like the one on Windows. A name
   // with a slash would reach into another folder of the resource tree: refuse it.
   if (type.empty() || name.empty() || type.find('/') != std::string_view::npos ||

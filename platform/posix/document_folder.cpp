@@ -1,13 +1,12 @@
 // On Linux the document folder is "ORVINTA" in the user's home folder, which stands for drive C.
 
+#include "platform/document_folder.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <ctime>
-
-#include "catalogue/catalogue.h"
 
 namespace orvinta {
 namespace {
@@ -34,13 +33,6 @@ std::string FilePath(std::string_view fileName) {
 
 void EnsureDocumentFolder() {
   (void)::mkdir(DocumentFolder().c_str(), 0777);
-}
-
-std::tm LocalTimeNow() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  return local;
 }
 
 }  // namespace orvinta

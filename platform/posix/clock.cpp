@@ -1,0 +1,14 @@
+#include "platform/clock.h"
+
+#include <time.h>
+
+namespace orvinta {
+
+std::tm LocalTimeNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return local;
+}
+
+}  // namespace orvinta
