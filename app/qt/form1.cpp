@@ -78,7 +78,7 @@ int NeededButtonWidth(std::string_view caption, int pixelHeight) {
   return probe.sizeHint().width();
 }
 
-TForm1::Metrics ScreenMetrics(const QWidget& window) {
+layout::Metrics ScreenMetrics(const QWidget& window) {
   const int ppi = qRound(window.screen()->logicalDotsPerInchY());
   if (!layout::ScalesWithTextHeight(ppi)) return {ppi, layout::kDesignTextHeight};
   const QFont font = WindowFont(layout::ScaledFontPixelHeight(ppi), false);
@@ -87,7 +87,7 @@ TForm1::Metrics ScreenMetrics(const QWidget& window) {
 
 }  // namespace
 
-TForm1::TForm1(Shell& shell, std::optional<Metrics> metrics)
+TForm1::TForm1(Shell& shell, std::optional<layout::Metrics> metrics)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
@@ -96,7 +96,7 @@ TForm1::TForm1(Shell& shell, std::optional<Metrics> metrics)
   setWindowTitle(Text(layout::kFormCaption));
   setWindowIconText(Application::Title());  // the task-bar caption
 
-  const Metrics m = metrics.value_or(ScreenMetrics(*this));
+  const layout::Metrics m = metrics.value_or(ScreenMetrics(*this));
   const layout::Scale scale(m.pixelsPerInch, m.textHeight);
   const QFont windowFont = WindowFont(layout::ScaledFontPixelHeight(m.pixelsPerInch), false);
   setFont(windowFont);
@@ -214,7 +214,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TForm1::HandleKey(QWidget* watched, int key, Qt::KeyboardModifiers modifiers) {
-  using keyboard::Action;
   using keyboard::Key;
   static constexpr std::pair<int, Key> kKeys[] = {
       {Qt::Key_Tab, Key::Tab},       {Qt::Key_Backtab, Key::Tab}, {Qt::Key_Left, Key::Left},
@@ -224,38 +223,31 @@ bool TForm1::HandleKey(QWidget* watched, int key, Qt::KeyboardModifiers modifier
   };
   const auto* known = std::find_if(std::begin(kKeys), std::end(kKeys),
                                    [key](const auto& k) { return k.first == key; });
-  const Key which = known == std::end(kKeys) ? Key::Other : known->second;
   // Shift+Tab arrives as Backtab.
-  const bool shift = (modifiers & Qt::ShiftModifier) || key == Qt::Key_Backtab;
-  const keyboard::Modifiers held{shift, (modifiers & Qt::ControlModifier) != 0,
+  const keyboard::Modifiers held{(modifiers & Qt::ShiftModifier) || key == Qt::Key_Backtab,
+                                 (modifiers & Qt::ControlModifier) != 0,
                                  (modifiers & Qt::AltModifier) != 0};
   int focus = ButtonNumber(watched);
   if (focus == 0)
     focus = watched == PageControl1->tabBar() ? keyboard::kTabStrip : keyboard::kElsewhere;
-  const Qt::FocusReason reason = which != Key::Tab ? Qt::OtherFocusReason
-                                 : shift           ? Qt::BacktabFocusReason
-                                                   : Qt::TabFocusReason;
+  return keyboard::HandleKey(*this, focus, known == std::end(kKeys) ? Key::Other : known->second,
+                             held, PageControl1->currentIndex() + 1);
+}
 
-  const Action action = keyboard::DecideKey(focus, which, held, PageControl1->currentIndex() + 1);
-  switch (action.kind) {
-    case Action::FocusTabStrip:
-      PageControl1->tabBar()->setFocus(reason);
-      return true;
-    case Action::FocusButton:
-      Button(action.value)->setFocus(reason);
-      return true;
-    case Action::ShowPage:  // currentChanged moves the focus on from a button
-      PageControl1->setCurrentIndex(action.value - 1);
-      return true;
-    case Action::PressButton:
-      Button(action.value)->click();
-      return true;
-    case Action::Swallow:
-      return true;
-    case Action::LeaveToPlatform:
-      break;
-  }
-  return false;
+void TForm1::Focus(int control, keyboard::FocusReason reason) {
+  QWidget* widget = control == keyboard::kTabStrip ? static_cast<QWidget*>(PageControl1->tabBar())
+                                                   : Button(control);
+  widget->setFocus(reason == keyboard::FocusReason::Tab       ? Qt::TabFocusReason
+                   : reason == keyboard::FocusReason::Backtab ? Qt::BacktabFocusReason
+                                                              : Qt::OtherFocusReason);
+}
+
+void TForm1::ShowPage(int page) {
+  PageControl1->setCurrentIndex(page - 1);  // currentChanged moves the focus on from a button
+}
+
+void TForm1::Press(int button) {
+  Button(button)->click();
 }
 
 void TForm1::KeepOnScreen() {

@@ -1,13 +1,14 @@
 #pragma once
 
 // The main window on Linux: two tab pages, the cover picture and the 28 catalogue buttons, built
-// from the shared layout table in app/main_window.h.
+// from the shared layout table in app/layout.h, with the keyboard rules of app/keyboard.h.
 
 #include <QWidget>
 #include <array>
 #include <optional>
 
-#include "app/main_window.h"
+#include "app/keyboard.h"
+#include "app/layout.h"
 #include "open_document/open_document.h"
 
 class QPushButton;
@@ -17,17 +18,12 @@ namespace orvinta {
 
 class Picture;
 
-// The window is also how the open operation asks the user about her own copy of a document.
-class TForm1 : public QWidget, public User {
+// The window is also how the open operation asks the user about her own copy of a document, and
+// what the keyboard rules act on.
+class TForm1 : public QWidget, public User, private keyboard::Target {
  public:
-  // The screen's logical resolution and the measured height of "0" in the window font; taken
-  // from the screen unless given (tests give them to check the scaling on a real window).
-  struct Metrics {
-    int pixelsPerInch;
-    int textHeight;
-  };
-
-  explicit TForm1(Shell& shell, std::optional<Metrics> metrics = std::nullopt);
+  // Measured on the screen unless given (tests give them to check the scaling on a real window).
+  explicit TForm1(Shell& shell, std::optional<layout::Metrics> metrics = std::nullopt);
 
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheet1 = nullptr;
@@ -85,6 +81,9 @@ class TForm1 : public QWidget, public User {
   void OpenEntry(int number);
   void BuildPages(const layout::Scale& scale, const QFont& windowFont);
   bool HandleKey(QWidget* watched, int key, Qt::KeyboardModifiers modifiers);
+  void Focus(int control, keyboard::FocusReason reason) override;
+  void ShowPage(int page) override;
+  void Press(int button) override;
   int ButtonNumber(const QObject* object) const;  // 0 when not a catalogue button
   void KeepOnScreen();
 

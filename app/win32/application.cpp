@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/application_title.h"
-#include "app/win32/form1.h"
 #include "platform/exceptions.h"
 #include "platform/win32/wide_text.h"
 
@@ -39,9 +38,24 @@ bool IsMinimizeCommand(int showCommand) {
          showCommand == SW_SHOWMINNOACTIVE;
 }
 
-}  // namespace
+// The executable's file name as Windows gives it.
+std::wstring ExecutableFileName() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const std::size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
 
-Application* Application::instance_ = nullptr;
+}  // namespace
 
 WNDCLASSEXW WindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
   WNDCLASSEXW wc{};
@@ -68,35 +82,20 @@ void RethrowDeferredFailure() {
     std::rethrow_exception(failure);
 }
 
-std::wstring Application::ExecutableFileName() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length =
-        ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  const std::size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+const std::wstring& ProgramTitle() {
+  static const std::wstring title = Wide(ApplicationTitle(Narrow(ExecutableFileName())));
+  return title;
 }
 
-Application::Application(HINSTANCE instance)
-    : title_(Wide(ApplicationTitle(Narrow(ExecutableFileName())))) {
-  instance_ = this;
-
+Application::Application(HINSTANCE instance) {
   WNDCLASSEXW wc = WindowClass(instance, kWindowClass, WindowProc);
   wc.hIcon = ::LoadIconW(instance, L"MAINICON");
   RegisterWindowClassOnce(wc);
-  TForm1::RegisterClasses(instance);
 
   // Zero size, in the middle of the screen: invisible, yet a visible, unowned window with a
   // caption, so that it has the task-bar entry and the main window, which it owns, has none.
   const int x = ::GetSystemMetrics(SM_CXSCREEN) / 2, y = ::GetSystemMetrics(SM_CYSCREEN) / 2;
-  handle_ = ::CreateWindowExW(0, kWindowClass, title_.c_str(),
+  handle_ = ::CreateWindowExW(0, kWindowClass, ProgramTitle().c_str(),
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                               x, y, 0, 0, nullptr, nullptr, instance, this);
   if (handle_ == nullptr) throw Exception("Cannot create the application window");
@@ -104,10 +103,9 @@ Application::Application(HINSTANCE instance)
 
 Application::~Application() {
   if (handle_ != nullptr) ::DestroyWindow(handle_);
-  if (instance_ == this) instance_ = nullptr;
 }
 
-void Application::SetMainForm(TForm1* form) {
+void Application::SetMainForm(MainWindow* form) {
   if (mainForm_ == nullptr) mainForm_ = form;
 }
 
@@ -128,23 +126,20 @@ void Application::Run() {
     try {
       const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
       if (got == 0 || got == -1) break;
-      if (!PreTranslate(msg)) {
+      if (mainForm_ == nullptr || !mainForm_->PreTranslateKey(msg)) {
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
+      }
+      // Closing the main window, by whatever means, ends the program.
+      if (mainForm_ != nullptr && !::IsWindow(mainForm_->Handle())) {
+        mainForm_ = nullptr;
+        ::PostQuitMessage(0);
       }
       RethrowDeferredFailure();
     } catch (...) {
       ShowException(std::current_exception());
     }
   }
-}
-
-bool Application::PreTranslate(const MSG& msg) {
-  if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
-  if (mainForm_ == nullptr || !mainForm_->Owns(msg.hwnd)) return false;
-  const TForm1::Modifiers modifiers{::GetKeyState(VK_SHIFT) < 0, ::GetKeyState(VK_CONTROL) < 0,
-                                    ::GetKeyState(VK_MENU) < 0};
-  return mainForm_->HandleKey(msg.hwnd, static_cast<UINT>(msg.wParam), modifiers);
 }
 
 void Application::Minimize() {
@@ -168,7 +163,7 @@ void Application::ShowFailure(std::string_view message) {
   HWND active = ::GetActiveWindow();
   if (mainForm_ != nullptr) mainForm_->SaveFocus();
   const std::vector<HWND> disabled = DisableTaskWindows(handle_);
-  ::MessageBoxW(handle_, text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+  ::MessageBoxW(handle_, text.c_str(), ProgramTitle().c_str(), MB_OK | MB_ICONERROR);
   for (HWND hwnd : disabled)
     if (::IsWindow(hwnd)) ::EnableWindow(hwnd, TRUE);
   if (active != nullptr && ::IsWindow(active)) ::SetActiveWindow(active);
@@ -180,8 +175,7 @@ void Application::ShowException(std::exception_ptr failure) {
 
 void Application::ShowExceptionWithoutWindow(std::exception_ptr failure) {
   const std::wstring text = Wide(FailureText(FailureMessage(failure)));
-  const std::wstring title = Wide(ApplicationTitle(Narrow(ExecutableFileName())));
-  ::MessageBoxW(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+  ::MessageBoxW(nullptr, text.c_str(), ProgramTitle().c_str(), MB_OK | MB_ICONERROR);
 }
 
 LRESULT CALLBACK Application::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -12,29 +12,42 @@
 
 namespace orvinta {
 
-class TForm1;
+// The application title, from the executable's file name: made once, for the task-bar entry and
+// every box's caption.
+const std::wstring& ProgramTitle();
+
+// What the application object needs of its main window.
+class MainWindow {
+ public:
+  virtual HWND Handle() const = 0;
+  // A message taken from the queue, before it is dispatched: true when the window handled it
+  // (a key for one of its controls, under the keyboard rules).
+  virtual bool PreTranslateKey(const MSG& msg) = 0;
+  // Remembers the control with the focus, to give it back when the window shows again.
+  virtual void SaveFocus() = 0;
+
+ protected:
+  ~MainWindow() = default;
+};
 
 class Application {
  public:
-  // Registers the window classes and creates the hidden application window.
+  // Registers its window class and creates the hidden application window.
   explicit Application(HINSTANCE instance);
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
   ~Application();
 
-  static Application* Instance() { return instance_; }
   HWND Handle() const { return handle_; }
-  const std::wstring& Title() const { return title_; }
 
-  // The first form made through the application object becomes the main window, for good.
-  void SetMainForm(TForm1* form);
-  TForm1* MainForm() const { return mainForm_; }
+  // The first window set becomes the main window, for good: closing it ends the event loop.
+  void SetMainForm(MainWindow* form);
 
   // Shows the main window as the launcher asked (STARTUPINFO): maximised for SW_SHOWMAXIMIZED,
   // only the task-bar entry for the minimised commands, otherwise normal.
   void ShowMainForm(int showCommand);
-  // Dispatches messages until the quit request; a failure in any handler is shown in the
-  // failure box and the loop goes on.
+  // Dispatches messages until the quit request, which the main window's end posts; a failure in
+  // any handler is shown in the failure box and the loop goes on.
   void Run();
 
   void Minimize();
@@ -48,19 +61,11 @@ class Application {
   // The same box for a failure before the application window exists: owned by no window.
   static void ShowExceptionWithoutWindow(std::exception_ptr failure);
 
-  // The executable's file name as Windows gives it, and the title made from it.
-  static std::wstring ExecutableFileName();
-
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  // Keys for the main window's controls are handled before they are dispatched.
-  bool PreTranslate(const MSG& msg);
-
-  static Application* instance_;
-  std::wstring title_;
   HWND handle_ = nullptr;
-  TForm1* mainForm_ = nullptr;
+  MainWindow* mainForm_ = nullptr;
 };
 
 // A window class of the program: the arrow cursor over the button-face colour.

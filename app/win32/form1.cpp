@@ -86,15 +86,9 @@ std::wstring ToolTipText(const std::wstring& description) {
   return text;
 }
 
-// The caption of the boxes: the application title (also where no application object runs).
-std::wstring ProgramTitle() {
-  if (const Application* application = Application::Instance()) return application->Title();
-  return Wide(ApplicationTitle(Narrow(Application::ExecutableFileName())));
-}
-
 }  // namespace
 
-TForm1::Metrics ScreenMetrics() {
+layout::Metrics ScreenMetrics() {
   HDC screen = ::GetDC(nullptr);
   const int ppi = ::GetDeviceCaps(screen, LOGPIXELSY);
   HFONT font = MakeFont(layout::ScaledFontPixelHeight(ppi), false);
@@ -113,14 +107,15 @@ void TForm1::RegisterClasses(HINSTANCE instance) {
   ::InitCommonControlsEx(&controls);
 
   WNDCLASSEXW form = WindowClass(instance, kFormClass, WindowProc);
-  // No icon of its own: the title bar shows the application's.
+  // The application's icon, in the title bar too.
   form.hIcon = ::LoadIconW(instance, L"MAINICON");
   RegisterWindowClassOnce(form);
   RegisterWindowClassOnce(WindowClass(instance, kPageClass, PageProc));
   Picture::RegisterWindowClass(instance);
 }
 
-TForm1::TForm1(Shell& shell, HWND owner, std::optional<Metrics> metrics) : shell_(shell) {
+TForm1::TForm1(Shell& shell, HWND owner, std::optional<layout::Metrics> metrics) : shell_(shell) {
+  RegisterClasses(::GetModuleHandleW(nullptr));
   try {
     Build(owner, metrics.value_or(ScreenMetrics()));
   } catch (...) {
@@ -143,7 +138,7 @@ void TForm1::Destroy() {
   }
 }
 
-void TForm1::Build(HWND owner, const Metrics& metrics) {
+void TForm1::Build(HWND owner, const layout::Metrics& metrics) {
   const layout::Scale scale(metrics.pixelsPerInch, metrics.textHeight);
   windowFont_ = MakeFont(layout::ScaledFontPixelHeight(metrics.pixelsPerInch), false);
   pageFont_ = MakeFont(scale.OwnFontPixelHeight(), false);
@@ -287,8 +282,7 @@ void TForm1::ShowPage(int page) {
   ::ShowWindow(hidden, SW_HIDE);
 }
 
-bool TForm1::HandleKey(HWND focus, UINT key, Modifiers modifiers) {
-  using keyboard::Action;
+bool TForm1::HandleKey(HWND focus, UINT key, keyboard::Modifiers modifiers) {
   using keyboard::Key;
   static constexpr std::pair<UINT, Key> kKeys[] = {
       {VK_TAB, Key::Tab},     {VK_LEFT, Key::Left},     {VK_RIGHT, Key::Right},
@@ -299,28 +293,23 @@ bool TForm1::HandleKey(HWND focus, UINT key, Modifiers modifiers) {
                                    [key](const auto& k) { return k.first == key; });
   int focused = ButtonNumber(focus);
   if (focused == 0) focused = focus == PageControl1 ? keyboard::kTabStrip : keyboard::kElsewhere;
+  return keyboard::HandleKey(*this, focused, known == std::end(kKeys) ? Key::Other : known->second,
+                             modifiers, ActivePage());
+}
 
-  const Action action = keyboard::DecideKey(
-      focused, known == std::end(kKeys) ? Key::Other : known->second, modifiers, ActivePage());
-  switch (action.kind) {
-    case Action::FocusTabStrip:
-      ::SetFocus(PageControl1);
-      return true;
-    case Action::FocusButton:
-      ::SetFocus(Button(action.value));
-      return true;
-    case Action::ShowPage:
-      ShowPage(action.value);
-      return true;
-    case Action::PressButton:
-      Click(action.value);
-      return true;
-    case Action::Swallow:
-      return true;
-    case Action::LeaveToPlatform:
-      break;  // Space, for one, is the button's own: it clicks when the key comes up
-  }
-  return false;
+bool TForm1::PreTranslateKey(const MSG& msg) {
+  if ((msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) || !Owns(msg.hwnd)) return false;
+  const keyboard::Modifiers modifiers{::GetKeyState(VK_SHIFT) < 0, ::GetKeyState(VK_CONTROL) < 0,
+                                      ::GetKeyState(VK_MENU) < 0};
+  return HandleKey(msg.hwnd, static_cast<UINT>(msg.wParam), modifiers);
+}
+
+void TForm1::Focus(int control, keyboard::FocusReason) {
+  ::SetFocus(control == keyboard::kTabStrip ? PageControl1 : Button(control));
+}
+
+void TForm1::Press(int button) {
+  Click(button);
 }
 
 void TForm1::SaveFocus() {
@@ -363,17 +352,11 @@ LRESULT TForm1::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(windowFont_);
     case WM_SYSCOMMAND:
-      // Minimising the main window minimises the whole program to its task-bar entry.
-      if ((wParam & 0xFFF0) == SC_MINIMIZE && Application::Instance() != nullptr &&
-          Application::Instance()->MainForm() == this) {
-        Application::Instance()->Minimize();
-        return 0;
-      }
-      break;
-    case WM_DESTROY:
-      // Closing the main window ends the program.
-      if (Application::Instance() != nullptr && Application::Instance()->MainForm() == this)
-        ::PostQuitMessage(0);
+      // Minimising the window minimises the whole program: the window that owns it and stands
+      // for it in the task bar hides it and goes to its task-bar entry.
+      if (HWND owner = ::GetWindow(hwnd, GW_OWNER);
+          (wParam & 0xFFF0) == SC_MINIMIZE && owner != nullptr)
+        return ::SendMessageW(owner, WM_SYSCOMMAND, wParam, lParam);
       break;
     case WM_NCDESTROY:
       handle_ = nullptr;

@@ -1,42 +1,35 @@
 #pragma once
 
 // The main window on Windows: native controls (a tab control with two pages, the cover picture,
-// 28 push buttons) built from the shared layout table in app/main_window.h. The event loop hands
-// it each key before dispatching it, for the shared keyboard rules.
+// 28 push buttons) built from the shared layout table in app/layout.h. The event loop hands it
+// each key before dispatching it, for the shared keyboard rules of app/keyboard.h.
 
 #include <windows.h>
 
 #include <array>
 #include <optional>
 
-#include "app/main_window.h"
+#include "app/keyboard.h"
+#include "app/layout.h"
+#include "app/win32/application.h"
 #include "app/win32/picture.h"
 #include "open_document/open_document.h"
 
 namespace orvinta {
 
-// The window is also how the open operation asks the user about her own copy of a document.
-class TForm1 : public User {
+// The window is the application's main window, how the open operation asks the user about her
+// own copy of a document, and what the keyboard rules act on.
+class TForm1 : public MainWindow, public User, private keyboard::Target {
  public:
-  // The screen's logical resolution and the height of the window font; measured on the screen
-  // unless given (tests give them to check the scaling on a real window).
-  struct Metrics {
-    int pixelsPerInch;
-    int textHeight;
-  };
-  using Modifiers = keyboard::Modifiers;
-
-  // The window classes of the form, its pages and its picture, and the system's controls.
-  static void RegisterClasses(HINSTANCE instance);
-
-  // Builds the window hidden, owned by `owner` (the application window), then ensures the
-  // document folder.
-  TForm1(Shell& shell, HWND owner, std::optional<Metrics> metrics = std::nullopt);
+  // Builds the window hidden, owned by `owner` (the application window, which then also stands
+  // for it in the task bar and is minimised with it), then ensures the document folder. The
+  // metrics are measured on the screen unless given (tests give them to check the scaling).
+  TForm1(Shell& shell, HWND owner, std::optional<layout::Metrics> metrics = std::nullopt);
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
   ~TForm1() override;
 
-  HWND Handle() const { return handle_; }
+  HWND Handle() const override { return handle_; }
 
   HWND PageControl1 = nullptr;
   HWND TabSheet1 = nullptr;
@@ -90,25 +83,29 @@ class TForm1 : public User {
   int ActivePage() const;             // 1 or 2
   bool Owns(HWND hwnd) const;         // the window itself or one of its controls
 
-  // The keyboard rules (keyboard::DecideKey), for a key pressed while `focus` has the keyboard
-  // focus. True when the key was the window's business and must not reach the control.
-  bool HandleKey(HWND focus, UINT key, Modifiers modifiers);
+  // The keyboard rules for a key pressed while `focus` has the keyboard focus. True when the key
+  // was the window's business and must not reach the control.
+  bool HandleKey(HWND focus, UINT key, keyboard::Modifiers modifiers);
+  bool PreTranslateKey(const MSG& msg) override;
 
   // Shows page 1 or 2; a button that had the focus hands it to the new page's first button.
-  void ShowPage(int page);
+  void ShowPage(int page) override;
 
   // The control that gets the focus back when the window is active again.
-  void SaveFocus();
+  void SaveFocus() override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  void Build(HWND owner, const Metrics& metrics);
+  static void RegisterClasses(HINSTANCE instance);
+  void Build(HWND owner, const layout::Metrics& metrics);
   void Destroy();
   void BuildPages(const layout::Scale& scale);
   void DescribeButtons(const layout::Scale& scale);
   void Click(int number);
+  void Focus(int control, keyboard::FocusReason reason) override;
+  void Press(int button) override;
   void OpenEntry(int number);
   void RestoreFocus();
 
@@ -123,6 +120,6 @@ class TForm1 : public User {
 };
 
 // The screen's resolution and the height of "MS Sans Serif" scaled to it.
-TForm1::Metrics ScreenMetrics();
+layout::Metrics ScreenMetrics();
 
 }  // namespace orvinta

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/main_window.h"
+#include "app/layout.h"
 
 namespace orvinta {
 

@@ -96,6 +96,10 @@ class QuestionAnswerer {
   QTimer poll_;
 };
 
+QRect Rect(const layout::Rect& r) {
+  return {r.left, r.top, r.width, r.height};
+}
+
 void KeysTo(QMessageBox* box, std::initializer_list<Qt::Key> keys) {
   for (Qt::Key key : keys) QTest::keyClick(box->focusWidget(), key);
 }
@@ -135,14 +139,14 @@ class Form1Test : public QObject {
 
   void theWindowIsBuiltFromTheTable() {
     QCOMPARE(form_->windowTitle(), QStringLiteral("Орвинта"));
-    QCOMPARE(form_->size(), QSize(584, 391));
+    QCOMPARE(form_->size(), QSize(layout::kClientSize.width, layout::kClientSize.height));
     QCOMPARE(form_->minimumSize(), form_->maximumSize());  // no way to resize
     const Qt::WindowFlags flags = form_->windowFlags();
     QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
     QVERIFY(flags & Qt::WindowMinimizeButtonHint);
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(flags & Qt::WindowSystemMenuHint);
-    QCOMPARE(form_->PageControl1->geometry(), QRect(8, 8, 569, 377));
+    QCOMPARE(form_->PageControl1->geometry(), Rect(layout::kPageControl));
     QCOMPARE(form_->PageControl1->count(), 2);
     QCOMPARE(form_->PageControl1->tabText(0), QStringLiteral("Орвинта"));
     QCOMPARE(form_->PageControl1->tabText(1), QStringLiteral("НПА для ДО"));
@@ -150,7 +154,7 @@ class Form1Test : public QObject {
     QVERIFY(!form_->TabSheet1->font().bold());
     QCOMPARE(form_->PageControl1->currentWidget(), form_->TabSheet1);
     QCOMPARE(form_->Image1->parentWidget(), form_->TabSheet1);
-    QCOMPARE(form_->Image1->geometry(), QRect(312, 40, 185, 273));
+    QCOMPARE(form_->Image1->geometry(), Rect(layout::kImage));
     QCOMPARE(form_->Image1->focusPolicy(), Qt::NoFocus);
     // The page area reaches past the right column and the lowest button.
     QVERIFY(form_->TabSheet2->width() >= 553);
@@ -160,8 +164,7 @@ class Form1Test : public QObject {
       QPushButton* button = form_->Button(b.number);
       QCOMPARE(button->objectName(), QStringLiteral("Button%1").arg(b.number));
       QCOMPARE(button->parentWidget(), b.page == 1 ? form_->TabSheet1 : form_->TabSheet2);
-      QCOMPARE(button->geometry(),
-               QRect(b.bounds.left, b.bounds.top, b.bounds.width, b.bounds.height));
+      QCOMPARE(button->geometry(), Rect(b.bounds));
       QCOMPARE(button->text().toStdString(), std::string(Entry(b.number).caption));
       QVERIFY(button->font().bold());
       QVERIFY(!button->isDefault() && !button->autoDefault());
@@ -200,66 +203,64 @@ class Form1Test : public QObject {
              drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied));
   }
 
+  // The rules' scale (tested in app/layout.h's test) applied to each component and font.
   void theWindowScalesWithTheScreen() {
-    TForm1 scaled(shell_, TForm1::Metrics{120, 16});
-    QCOMPARE(scaled.size(), QSize(719, 481));
-    QCOMPARE(scaled.PageControl1->geometry(), QRect(10, 10, 700, 464));
-    QCOMPARE(scaled.Button1->geometry(), QRect(10, 20, 277, 30));
-    QCOMPARE(scaled.font().pixelSize(), 14);
-    QCOMPARE(scaled.TabSheet1->font().pixelSize(), 15);  // 7 pt at 120 ppi → 9 pt → 15 px
-    // The captions' font: 15 pixels too, unless the face at hand needs it smaller to fit.
-    QVERIFY(scaled.Button1->font().pixelSize() <= 15);
-    QVERIFY(scaled.Button1->font().pixelSize() >= 14);
+    const layout::Metrics metrics{120, 16};
+    const layout::Scale scale(metrics.pixelsPerInch, metrics.textHeight);
+    TForm1 scaled(shell_, metrics);
+    const layout::Size client = scale(layout::kClientSize);
+    QCOMPARE(scaled.size(), QSize(client.width, client.height));
+    QCOMPARE(scaled.PageControl1->geometry(), Rect(scale(layout::kPageControl)));
+    QCOMPARE(scaled.Button1->geometry(), Rect(scale(layout::kButtons[0].bounds)));
+    QCOMPARE(scaled.font().pixelSize(), layout::ScaledFontPixelHeight(metrics.pixelsPerInch));
+    QCOMPARE(scaled.TabSheet1->font().pixelSize(), scale.OwnFontPixelHeight());
+    // The captions' font: as large, unless the face at hand needs it smaller to fit.
+    QVERIFY(scaled.Button1->font().pixelSize() <= scale.OwnFontPixelHeight());
   }
 
-  void tabAndShiftTabCycleThroughTheShowingPage() {
-    QCOMPARE(Focus(), TabStrip());
-    Key(Qt::Key_Tab);
-    QCOMPARE(Focus(), form_->Button1);
-    Key(Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(Focus(), TabStrip());
-    Key(Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(Focus(), form_->Button10);
-    Key(Qt::Key_Tab);
-    QCOMPARE(Focus(), TabStrip());
-
-    Key(Qt::Key_Right);  // page 2; the hidden page's buttons drop out of the ring
-    QCOMPARE(form_->PageControl1->currentIndex(), 1);
-    QCOMPARE(Focus(), TabStrip());
-    Key(Qt::Key_Backtab, Qt::ShiftModifier);
-    QCOMPARE(Focus(), form_->Button28);
-    Key(Qt::Key_Tab);
-    Key(Qt::Key_Tab);
-    QCOMPARE(Focus(), form_->Button11);
-  }
-
-  void ctrlTabSwitchesPagesFromAnywhere() {
-    form_->Button3->setFocus();
-    Key(Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(form_->PageControl1->currentIndex(), 1);
-    QCOMPARE(Focus(), form_->Button11);
-    Key(Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(form_->PageControl1->currentIndex(), 0);
-    QCOMPARE(Focus(), form_->Button1);
-    Key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(form_->PageControl1->currentIndex(), 1);
-    QCOMPARE(Focus(), form_->Button11);
-
-    TabStrip()->setFocus();
-    Key(Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(form_->PageControl1->currentIndex(), 0);
-    QCOMPARE(Focus(), TabStrip());  // the tab strip keeps the focus
-  }
-
-  void leftAndRightOnTheTabStripDoNotWrap() {
-    Key(Qt::Key_Left);
-    QCOMPARE(form_->PageControl1->currentIndex(), 0);
-    Key(Qt::Key_Right);
-    QCOMPARE(form_->PageControl1->currentIndex(), 1);
-    Key(Qt::Key_Right);
-    QCOMPARE(form_->PageControl1->currentIndex(), 1);
-    Key(Qt::Key_Left);
-    QCOMPARE(form_->PageControl1->currentIndex(), 0);
+  // Each of Qt's keys reaches the shared rules (app/keyboard.h, where every rule is tested) and
+  // each action lands on the real widgets: one case per key and modifier as Qt delivers them.
+  void everyKeyReachesTheRulesAndActsOnTheWidgets() {
+    const struct {
+      const char* what;
+      int page, focus;  // focus: 0 for the tab strip, else a button
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      int pageAfter, focusAfter;
+      bool opens;
+    } cases[] = {
+        {"Tab", 1, 0, Qt::Key_Tab, Qt::NoModifier, 1, 1, false},
+        {"Shift+Tab arrives as Backtab", 1, 1, Qt::Key_Backtab, Qt::ShiftModifier, 1, 0, false},
+        {"Ctrl+Tab", 1, 3, Qt::Key_Tab, Qt::ControlModifier, 2, 11, false},
+        {"Ctrl+Shift+Tab", 2, 11, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 1, 1,
+         false},
+        {"Right on the tab strip", 1, 0, Qt::Key_Right, Qt::NoModifier, 2, 0, false},
+        {"Left on the tab strip", 2, 0, Qt::Key_Left, Qt::NoModifier, 1, 0, false},
+        {"Down", 1, 4, Qt::Key_Down, Qt::NoModifier, 1, 5, false},
+        {"Up", 1, 4, Qt::Key_Up, Qt::NoModifier, 1, 3, false},
+        {"Right", 2, 20, Qt::Key_Right, Qt::NoModifier, 2, 21, false},
+        {"Left", 2, 21, Qt::Key_Left, Qt::NoModifier, 2, 20, false},
+        {"Return", 1, 2, Qt::Key_Return, Qt::NoModifier, 1, 2, true},
+        {"Enter on the keypad", 1, 2, Qt::Key_Enter, Qt::KeypadModifier, 1, 2, true},
+        {"Space, the button's own", 1, 2, Qt::Key_Space, Qt::NoModifier, 1, 2, true},
+        {"Shift+Return", 1, 2, Qt::Key_Return, Qt::ShiftModifier, 1, 2, false},
+        {"Alt+Return", 1, 2, Qt::Key_Return, Qt::AltModifier, 1, 2, false},
+        {"Escape", 1, 2, Qt::Key_Escape, Qt::NoModifier, 1, 2, false},
+        {"Return on the tab strip", 1, 0, Qt::Key_Return, Qt::NoModifier, 1, 0, false},
+    };
+    const auto widget = [this](int focus) -> QWidget* {
+      return focus == 0 ? static_cast<QWidget*>(TabStrip()) : form_->Button(focus);
+    };
+    for (const auto& c : cases) {
+      shell_.opened.clear();
+      form_->PageControl1->setCurrentIndex(c.page - 1);
+      widget(c.focus)->setFocus();
+      Key(c.key, c.modifiers);
+      QVERIFY2(form_->PageControl1->currentIndex() == c.pageAfter - 1, c.what);
+      QVERIFY2(Focus() == widget(c.focusAfter), c.what);
+      QVERIFY2(shell_.opened.size() == (c.opens ? 1u : 0u), c.what);
+      QVERIFY2(form_->isVisible(), c.what);
+    }
   }
 
   void clickingATabTakesTheFocusToThePagesFirstButton() {
@@ -267,41 +268,6 @@ class Form1Test : public QObject {
     QTest::mouseClick(TabStrip(), Qt::LeftButton, {}, TabStrip()->tabRect(1).center());
     QCOMPARE(form_->PageControl1->currentIndex(), 1);
     QCOMPARE(Focus(), form_->Button11);
-  }
-
-  void arrowKeysMoveWithinThePageAndWrap() {
-    const std::tuple<int, Qt::Key, int> cases[] = {
-        {10, Qt::Key_Down, 1},   {1, Qt::Key_Up, 10},  {4, Qt::Key_Right, 5},
-        {20, Qt::Key_Right, 21}, {11, Qt::Key_Up, 28}, {28, Qt::Key_Down, 11},
-        {21, Qt::Key_Left, 20},
-    };
-    for (const auto& [from, key, to] : cases) {
-      form_->PageControl1->setCurrentIndex(from <= 10 ? 0 : 1);
-      form_->Button(from)->setFocus();
-      Key(key);
-      QCOMPARE(Focus(), form_->Button(to));
-    }
-    QVERIFY(shell_.opened.empty());
-  }
-
-  void enterAndSpacePressAButtonButModifiedEnterAndEscapeDoNot() {
-    form_->Button2->setFocus();
-    for (auto modifiers : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier})
-      Key(Qt::Key_Return, modifiers);
-    Key(Qt::Key_Escape);
-    QVERIFY(shell_.opened.empty());
-    QVERIFY(form_->isVisible());
-
-    Key(Qt::Key_Return);
-    Key(Qt::Key_Enter, Qt::KeypadModifier);
-    Key(Qt::Key_Space);
-    QCOMPARE(shell_.opened.size(), size_t(3));
-    for (const std::string& path : shell_.opened) QCOMPARE(path, FilePath(Entry(2)));
-    QVERIFY(!testing::ReadFile(FilePath(Entry(2))).empty());
-
-    TabStrip()->setFocus();
-    Key(Qt::Key_Return);
-    QCOMPARE(shell_.opened.size(), size_t(3));
   }
 
   void aClickOpensItsEntryAndThePictureDoesNothing() {

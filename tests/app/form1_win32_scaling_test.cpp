@@ -60,7 +60,6 @@ class Form1ScalingTest : public ::testing::Test {
     HDC screen = ::GetDC(nullptr);
     ASSERT_EQ(::GetDeviceCaps(screen, LOGPIXELSY), ppi_);
     ::ReleaseDC(nullptr, screen);
-    TForm1::RegisterClasses(::GetModuleHandleW(nullptr));
     form_ = std::make_unique<TForm1>(shell_, nullptr);  // metrics from the screen
     ::ShowWindow(form_->Handle(), SW_SHOWNORMAL);
   }
@@ -72,7 +71,7 @@ class Form1ScalingTest : public ::testing::Test {
 };
 
 TEST_F(Form1ScalingTest, TheBoundsAreTheRules) {
-  const TForm1::Metrics measured = ScreenMetrics();
+  const layout::Metrics measured = ScreenMetrics();
   const layout::Scale scale(ppi_, measured.textHeight);
   EXPECT_EQ(scale.changes(), ppi_ != 96 && measured.textHeight != 13);
   EXPECT_EQ(FontHeight(form_->Handle()), -layout::ScaledFontPixelHeight(ppi_));

@@ -27,7 +27,7 @@ namespace {
 using orvinta::testing::Bounds;
 using orvinta::testing::RecordingShell;
 
-using Modifiers = TForm1::Modifiers;
+using Modifiers = keyboard::Modifiers;
 
 std::string Text(HWND hwnd) {
   std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(hwnd)) + 1, L'\0');
@@ -51,7 +51,6 @@ void Click(HWND hwnd, int x, int y) {
 class Form1Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    TForm1::RegisterClasses(::GetModuleHandleW(nullptr));
     form_ = std::make_unique<TForm1>(shell_, nullptr);
     ::ShowWindow(form_->Handle(), SW_SHOWNORMAL);
     ::SetActiveWindow(form_->Handle());
@@ -153,7 +152,7 @@ TEST_F(Form1Test, TheWindowIsBuiltFromTheTable) {
 }
 
 TEST_F(Form1Test, TheWindowScalesWithTheScreen) {
-  const TForm1 scaled(shell_, nullptr, TForm1::Metrics{120, 16});
+  const TForm1 scaled(shell_, nullptr, layout::Metrics{120, 16});
   RECT client;
   ::GetClientRect(scaled.Handle(), &client);
   EXPECT_EQ(client.right, 719);

@@ -9,30 +9,11 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d -t orvinta-placement-XXXXXX)
-mkdir -p "$work/bin"
-cp "$here/xdg-open" "$work/bin/xdg-open"
-export HOME=$work XDG_RUNTIME_DIR=$work PATH="$work/bin:$PATH" ORVINTA_OPEN_LOG=$work/opened.log
-pids=()
-stop() { kill "${pids[@]}" 2>/dev/null || true; wait 2>/dev/null || true; pids=(); }
-trap 'stop; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$here/driver.sh"
+start_session
 
-. "$here/../../scripts/lib/xvfb.sh"
-# The program on a fresh virtual screen of size $1 at $2 pixels per inch; its window id in $win.
-show_window() {
-  stop
-  start_xvfb "$1"
-  pids+=("$XVFB_PID")
-  set_screen_dpi "$2"
-  start_window_manager || fail "no window manager on a $1 screen"
-  pids+=("$WM_PID")
-  "$program" 2>/dev/null &
-  pids+=($!)
-  win=$(wait_for_window '^Орвинта$') || fail "no main window on a $1 screen at $2 dpi"
-}
-
-show_window 1366x768 96
+start_display 1366x768 96
+start_program
 # The frame's outer edges, once the window manager has framed the window and the program has
 # looked at its real outer size.
 for _ in $(seq 30); do
@@ -47,7 +28,8 @@ done
 ((top == 115)) || fail "frame top at $top, not 115"
 ((bottom <= 768)) || fail "frame bottom at $bottom"
 
-show_window 1920x1080 120
+start_display 1920x1080 120
+start_program
 size=$(xwininfo -id "$win" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
 [[ $size == 719x481 ]] || fail "the client area is $size at 120 pixels per inch, not 719x481"
 echo "2 passed, 0 failed"

@@ -7,67 +7,17 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/driver.sh"
 
-work=$(mktemp -d -t orvinta-e2e-XXXXXX)
+start_session
 # A home folder whose name a command shell would mangle: the path must reach the desktop as is.
-home="$work/home \"quoted\" 'single' \$(touch $work/pwned) \`touch $work/pwned2\`"
-mkdir -p "$home" "$work/bin"
-cp "$here/xdg-open" "$work/bin/xdg-open"
-export HOME=$home PATH="$work/bin:$PATH" ORVINTA_OPEN_LOG=$work/opened.log
-export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-: > "$ORVINTA_OPEN_LOG"
-folder=$home/ORVINTA
-pids=()
-cleanup() {
-  chattr -i "$folder"/* 2>/dev/null || true
-  kill "${pids[@]}" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  cat "$work/program.log" >&2 2>/dev/null || true
-  exit 1
-}
-
-. "$here/../../scripts/lib/xvfb.sh"
-start_xvfb 1920x1080
-pids+=("$XVFB_PID")
-start_window_manager || fail "no window manager"
-pids+=("$WM_PID")
-
-"$program" --some-argument "$work/ignored.doc" 2>"$work/program.log" &
-app=$!
-pids+=($app)
-
-wait_window() {  # name pattern → window id
-  local id
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [[ -n $id ]] && {
-      echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-wait_opened() {  # count
-  for _ in $(seq 50); do
-    (($(wc -l < "$ORVINTA_OPEN_LOG") >= $1)) && return 0
-    sleep 0.1
-  done
-  return 1
-}
-# The n-th request, as the path it names.
-opened() {
-  /usr/bin/python3 -c 'import sys, urllib.parse
-url = open(sys.argv[1], encoding="utf-8").read().splitlines()[int(sys.argv[2]) - 1]
-assert url.startswith("file://"), url
-print(urllib.parse.unquote(url[len("file://"):]))' "$ORVINTA_OPEN_LOG" "$1"
-}
+export HOME="$work/home \"quoted\" 'single' \$(touch $work/pwned) \`touch $work/pwned2\`"
+mkdir -p "$HOME"
+folder=$HOME/ORVINTA
+start_display
+start_program --some-argument "$work/ignored.doc"
 same_file() { cmp -s "$1" "$2" || fail "$1 differs from $2"; }
 
-win=$(wait_window '^Орвинта$') || fail "no main window"
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
 sleep 0.3
 [[ -d $folder ]] || fail "the document folder was not made at start-up"
@@ -82,15 +32,15 @@ field() { awk -F: -v f="$1" '$1 ~ f {gsub(/ /, "", $2); print $2}' <<<"$geometry
 [[ $(xprop -id "$win" _NET_WM_ICON_NAME) == *'"orvinta"'* ]] || fail "$(xprop -id "$win" _NET_WM_ICON_NAME)"
 
 # A click on Button1 (page 1, left column, first row).
-xdotool mousemove --window "$win" 120 60 click 1
-wait_opened 1 || fail "the click opened nothing"
+click_button1
+wait_requests 1 || fail "the click opened nothing"
 expected="$folder/Анализ динамики затрат.xls"
 [[ $(opened 1) == "$expected" ]] || fail "click opened '$(opened 1)'"
 same_file "$expected" "$here/../../store/documents/DOC1.xls"
 
 # Ctrl+Tab shows page 2 with Button11 focused; Down twice and Enter open entry 13.
 xdotool key --window "$win" ctrl+Tab Down Down Return
-wait_opened 2 || fail "the key press opened nothing"
+wait_requests 2 || fail "the key press opened nothing"
 expected="$folder/ЗРК О правах ребенка.doc"
 [[ $(opened 2) == "$expected" ]] || fail "Enter opened '$(opened 2)'"
 same_file "$expected" "$here/../../store/documents/DOC13.doc"
@@ -98,33 +48,16 @@ same_file "$expected" "$here/../../store/documents/DOC13.doc"
 # The same document again, now read-only: the failure box, captioned with the title.
 if ((EUID == 0)); then chattr +i "$expected"; else chmod a-w "$expected"; fi
 xdotool key --window "$win" Return
-box=$(wait_window '^orvinta$') || fail "no failure box"
-for _ in $(seq 50); do  # the box has the keyboard focus before it is answered
-  [[ $(xdotool getwindowfocus -f 2>/dev/null) == "$box" ]] && break
-  sleep 0.1
-done
-# Enter answers it; a key that arrives before the box is ready is lost, so press again while it
-# is still there.
-for _ in 1 2 3; do
-  sleep 0.3
-  xdotool key Return
-  for _ in $(seq 20); do xdotool search --onlyvisible --name '^orvinta$' >/dev/null 2>&1 || break 2; sleep 0.1; done
-done
-! xdotool search --onlyvisible --name '^orvinta$' >/dev/null 2>&1 || fail "the failure box stayed"
-(($(wc -l < "$ORVINTA_OPEN_LOG") == 2)) || fail "the desktop was asked after a failure"
+answer Return
+(($(requests) == 2)) || fail "the desktop was asked after a failure"
 if ((EUID == 0)); then chattr -i "$expected"; else chmod u+w "$expected"; fi
 
 # The window works again: the same button, still focused, opens its document.
 kill -0 "$app" 2>/dev/null || fail "the program ended after the failure box"
-# Once the window manager has handed the keyboard focus back to the window.
-for _ in $(seq 50); do
-  [[ $(xdotool getwindowfocus -f 2>/dev/null) == "$win" ]] && break
-  xdotool windowactivate "$win" >/dev/null 2>&1 || true
-  sleep 0.1
-done
+focus_main
 sleep 0.2
 xdotool key Return
-wait_opened 3 || { cat "$ORVINTA_OPEN_LOG" >&2; fail "the window did not work after the failure box"; }
+wait_requests 3 || { cat "$ORVINTA_OPEN_LOG" >&2; fail "the window did not work after the failure box"; }
 [[ $(opened 3) == "$expected" ]] || fail "third request '$(opened 3)'"
 
 [[ ! -e $work/pwned && ! -e $work/pwned2 ]] || fail "a path went through a command shell"

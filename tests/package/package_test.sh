@@ -9,18 +9,8 @@ set -euo pipefail
 build=$1
 source=$2
 
-work=$(mktemp -d -t orvinta-package-XXXXXX)
-pids=()
-cleanup() {
-  kill "${pids[@]}" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+. "$source/tests/e2e/driver.sh"
+start_session
 
 deb=${ORVINTA_DEB:-}
 if [[ -z $deb ]]; then
@@ -61,37 +51,17 @@ for size in 16 32 48 64 128 256; do
 done
 
 # The unpacked program, started as the desktop entry starts it, on a display of its own.
-home=$work/home
-mkdir -p "$home" "$work/bin"
-cp "$source/tests/e2e/xdg-open" "$work/bin/xdg-open"
-export HOME=$home PATH="$root/usr/bin:$work/bin:$PATH" ORVINTA_OPEN_LOG=$work/opened.log
-export XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/config
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# Xvfb picks a free display number itself.
-. "$source/scripts/lib/xvfb.sh"
-start_xvfb 1920x1080
-pids+=("$XVFB_PID")
-start_window_manager
-pids+=("$WM_PID")
-
-exec=$(sed -n 's/^Exec=//p' "$entry")
-$exec 2>"$work/program.log" &
-app=$!
-pids+=($app)
-win=
-for _ in $(seq 100); do
-  win=$(xdotool search --onlyvisible --name '^Орвинта$' 2>/dev/null | head -n 1) && [[ -n $win ]] &&
-    break
-  sleep 0.1
-done
-[[ -n $win ]] || fail "no window titled Орвинта: $(cat "$work/program.log")"
-[[ $(readlink -f "/proc/$app/exe") == "$(readlink -f "$program")" ]] || fail "not the unpacked program"
+export PATH="$root/usr/bin:$PATH"
+program=$(sed -n 's/^Exec=//p' "$entry")
+start_display
+start_program
+[[ $(readlink -f "/proc/$app/exe") == "$(readlink -f "$root/usr/bin/orvinta")" ]] ||
+  fail "not the unpacked program"
 
 # The documents travel inside the stripped program: a click writes the first one.
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-xdotool mousemove --window "$win" 120 60 click 1
-for _ in $(seq 50); do [[ -s $ORVINTA_OPEN_LOG ]] && break; sleep 0.1; done
-cmp -s "$home/ORVINTA/Анализ динамики затрат.xls" "$source/store/documents/DOC1.xls" ||
+click_button1
+wait_requests 1 || fail "the click opened nothing"
+cmp -s "$folder/Анализ динамики затрат.xls" "$source/store/documents/DOC1.xls" ||
   fail "the click did not write the first document"
 
 xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "app/main_window.h"
+#include "app/layout.h"
 
 namespace orvinta::testing {
 

@@ -3,8 +3,9 @@
 # create the folder first in the root of drive C and make it a junction or a link. Wine shows a
 # Unix symbolic link as such a junction or link, and a Unix hard link as a hard link, so the links
 # are made from the Linux side in the prefix. Each time the click fails with "Cannot create file",
-# the file elsewhere keeps its bytes, nothing new appears there, and the shell is not asked; then
-# a plain folder and file work as usual.
+# the file elsewhere keeps its bytes, nothing new appears there, and the shell is not asked. A file
+# with a second name elsewhere is never written in place: it is the user's copy, asked about, and
+# «Новый бланк» keeps it whole under its kept name. Then a plain folder and file work as usual.
 #
 #   document_folder_links_test.sh ORVINTA.EXE WINDOW_PROBE.EXE DOCUMENTS_FOLDER
 set -euo pipefail
@@ -27,9 +28,11 @@ victim=$WINE_C/elsewhere/$name
 others() { (cd "$WINE_C" && find elsewhere empty -printf '%p %s\n' && cat "elsewhere/$name"); }
 before=$(others)
 
+requests() { if [[ -f $WINE_OPEN_LOG ]]; then wc -l <"$WINE_OPEN_LOG"; else echo 0; fi; }
 # Clicks the button of $path and expects the failure box, with nothing written anywhere.
 expect_refused() {
-  local case=$1 box
+  local case=$1 box before_requests
+  before_requests=$(requests)
   activate
   click_button 'Анализ динамики затрат'
   wait_for Orvinta '#32770' || fail "$case: no failure box"
@@ -38,7 +41,7 @@ expect_refused() {
   xdotool key Return
   wait_for Orvinta '#32770' gone || fail "$case: the box stayed"
   [[ $(others) == "$before" ]] || fail "$case: the other account's files changed: $(others)"
-  [[ ! -s $WINE_OPEN_LOG ]] || fail "$case: the shell was asked"
+  (($(requests) == before_requests)) || fail "$case: the shell was asked"
 }
 
 # The folder is a link to another folder (a junction), there before the program starts.
@@ -53,7 +56,22 @@ expect_refused "the folder leads to an empty folder"
 rm "$folder"
 mkdir "$folder"
 ln "$victim" "$folder/$name"
-expect_refused "the file is a hard link"
+activate
+click_button 'Анализ динамики затрат'
+wait_for Orvinta '#32770' || fail "the file is a hard link: no question"
+grep -qF 'Новый бланк' <(failure_box) || fail "the file is a hard link: the box says: $(failure_box)"
+sleep 0.3
+xdotool key Tab Return  # «Новый бланк»
+for ((i = 0; i < 50; i++)); do [[ $(failure_box) != *$'\tНовый бланк'* ]] && break; sleep 0.2; done
+wait_for Orvinta '#32770' || fail "she was not told where her file is"
+sleep 0.3
+xdotool key Return
+wait_for Orvinta '#32770' gone || fail "the box that told her stayed"
+wine_wait_opened 1 || fail "the new blank was not opened"
+[[ $(others) == "$before" ]] || fail "the hard link: the other account's files changed: $(others)"
+kept=$(cd "$folder" && ls -A | grep -vxF "$name") || fail "the hard link was not kept"
+[[ "$folder/$kept" -ef $victim ]] || fail "the kept file is not the other name of that file"
+same_file "$path" "$documents/DOC1.xls"
 ln -sf "$victim" "$folder/$name"
 expect_refused "the file is a symbolic link"
 
@@ -63,8 +81,8 @@ rm "$folder/$name"
 head -c 4096 "$documents/DOC1.xls" >"$folder/$name"
 activate
 click_button 'Анализ динамики затрат'
-wine_wait_opened 1 || fail "the plain file was not opened"
-[[ $(opened 1) == "$path" ]] || fail "opened '$(opened 1)'"
+wine_wait_opened 2 || fail "the plain file was not opened"
+[[ $(opened 2) == "$path" ]] || fail "opened '$(opened 2)'"
 same_file "$path" "$documents/DOC1.xls"
 [[ $(others) == "$before" ]] || fail "the other account's files changed: $(others)"
 wine_stop

@@ -1,9 +1,8 @@
 #pragma once
 
-// What the main window is, the same on every platform: one table of its components, the rules
-// that scale them and their fonts to the screen and keep the window on it, and the keyboard
-// rules. The front ends in app/qt and app/win32 build their native windows from it and only
-// measure, translate events and draw.
+// The main window's layout, the same on every platform: one table of its components, and the
+// rules that scale them and their fonts to the screen and keep the window on it. The front ends
+// in app/qt and app/win32 build their native windows from it and only measure and draw.
 
 #include <algorithm>
 #include <array>
@@ -59,7 +58,7 @@ inline constexpr std::array<Column, 3> kColumns{{
     {2, 21, 28, 280, 8, 273},
 }};
 
-// The buttons of a page in tab order, which follows the entry numbers.
+// The buttons of a page, in tab order, which follows the entry numbers.
 constexpr int FirstButtonOfPage(int page) {
   int first = kEntryCount;
   for (const Column& c : kColumns)
@@ -80,7 +79,6 @@ struct ButtonLayout {
   int number;    // entry and button number, 1..28
   int page;      // 1 or 2
   Rect bounds;   // in the page's client area
-  int tabOrder;  // within the page
   bool ownFont;  // a bold font set on the button itself (page 1)
 };
 
@@ -91,7 +89,6 @@ constexpr std::array<ButtonLayout, kEntryCount> MakeButtons() {
       buttons[n - 1] = {n,
                         c.page,
                         {c.left, c.top + kButtonStep * (n - c.first), c.width, kButtonHeight},
-                        n - FirstButtonOfPage(c.page),
                         c.page == 1};
   return buttons;
 }
@@ -105,6 +102,13 @@ constexpr bool ColumnsAgreeWithCatalogue() {
   return true;
 }
 static_assert(ColumnsAgreeWithCatalogue());
+
+// What a front end measures on its screen: the logical resolution, and the height of "0" in the
+// window font at that resolution.
+struct Metrics {
+  int pixelsPerInch;
+  int textHeight;
+};
 
 // Scaling to the screen. The window font becomes 11 × ppi / 96 pixels; then, unless the screen
 // is at 96 pixels per inch, every bound, the client area and each font set on a component are
@@ -123,7 +127,6 @@ class Scale {
   int operator()(int value) const { return MulDiv(value, numerator_, denominator_); }
   Rect operator()(const Rect& r) const;
   Size operator()(const Size& s) const { return {(*this)(s.width), (*this)(s.height)}; }
-  int WindowFontPixelHeight() const { return ScaledFontPixelHeight(pixelsPerInch_); }
   // Pixel height of the 11-pixel font set on a component itself, after scaling: its point size
   // at the screen's resolution, scaled by the ratio, and back to pixels at that resolution.
   int OwnFontPixelHeight() const;
@@ -148,45 +151,3 @@ int CaptionFontPixelHeight(const Scale& scale, const NeededWidth& neededWidth);
 Point FitOnScreen(Point designed, Size outer, Rect screen);
 
 }  // namespace orvinta::layout
-
-// The window's keyboard rules, decided here for both front ends: each translates its key events
-// into a Key and its modifiers, asks DecideKey and carries out the Action.
-namespace orvinta::keyboard {
-
-enum class Key { Tab, Left, Right, Up, Down, Enter, Space, Escape, Other };
-struct Modifiers {
-  bool shift = false, ctrl = false, alt = false;
-};
-
-// What has the keyboard focus: the tab strip, catalogue button 1..28, or anything else.
-inline constexpr int kTabStrip = 0;
-inline constexpr int kElsewhere = -1;
-
-struct Action {
-  enum Kind {
-    FocusTabStrip,
-    FocusButton,      // value: the button
-    ShowPage,         // value: the page; a button with the focus hands it to the page's first
-    PressButton,      // value: the button
-    Swallow,          // the key does nothing
-    LeaveToPlatform,  // the control's own handling (Space on a button, Up on the tab strip...)
-  };
-  Kind kind;
-  int value = 0;
-  constexpr bool operator==(const Action&) const = default;
-};
-
-// The rules for a key pressed while `focus` has the focus and page `page` (1 or 2) shows:
-// - Tab and Shift+Tab go round the tab strip and the showing page's buttons in tab order;
-//   Ctrl+Tab and Ctrl+Shift+Tab show the other page, wherever the focus is.
-// - On the tab strip Left and Right show the previous and the next page, without wrapping.
-// - On a button the arrow keys move to the next (Right, Down) or previous (Left, Up) button of
-//   the page, wrapping; Enter without Shift, Ctrl or Alt presses it, Space is the button's own.
-// - No button is the default or the cancel button: Escape, and Enter on the tab strip, do nothing.
-Action DecideKey(int focus, Key key, Modifiers modifiers, int page);
-
-// When page `page` has come to show, by the keyboard or a click on its tab: the button that
-// takes the focus (the page's first, when a button had it), or 0 when the focus stays put.
-int ButtonToFocusOnPageShown(int focus, int page);
-
-}  // namespace orvinta::keyboard

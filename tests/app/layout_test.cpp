@@ -1,4 +1,6 @@
-#include "app/main_window.h"
+// The window's layout, scaling and placement rules, once for both front ends.
+
+#include "app/layout.h"
 
 #include <gtest/gtest.h>
 
@@ -7,20 +9,18 @@ namespace {
 
 TEST(Layout, ButtonsFollowTheirColumns) {
   struct Case {
-    int number, page, left, top, width, tabOrder;
+    int number, page, left, top, width;
     bool ownFont;
   };
   const Case cases[] = {
-      {1, 1, 8, 16, 225, 0, true},     {10, 1, 8, 304, 225, 9, true},
-      {11, 2, 8, 8, 249, 0, false},    {20, 2, 8, 296, 249, 9, false},
-      {21, 2, 280, 8, 273, 10, false}, {28, 2, 280, 232, 273, 17, false},
+      {1, 1, 8, 16, 225, true},    {10, 1, 8, 304, 225, true},  {11, 2, 8, 8, 249, false},
+      {20, 2, 8, 296, 249, false}, {21, 2, 280, 8, 273, false}, {28, 2, 280, 232, 273, false},
   };
   for (const Case& c : cases) {
     const ButtonLayout& b = kButtons[c.number - 1];
     EXPECT_EQ(b.number, c.number);
     EXPECT_EQ(b.page, c.page);
     EXPECT_EQ(b.bounds, (Rect{c.left, c.top, c.width, 25})) << c.number;
-    EXPECT_EQ(b.tabOrder, c.tabOrder);
     EXPECT_EQ(b.ownFont, c.ownFont);
   }
   // Every button lies inside the page area the tab control leaves.
@@ -30,96 +30,11 @@ TEST(Layout, ButtonsFollowTheirColumns) {
   }
 }
 
-TEST(Layout, ArrowKeysMoveWithinThePageInTabOrderAndWrap) {
-  const std::tuple<int, int, int> cases[] = {
-      {10, +1, 1}, {1, -1, 10}, {3, +1, 4}, {20, +1, 21}, {11, -1, 28}, {28, +1, 11}, {21, -1, 20},
-  };
-  for (const auto& [from, step, to] : cases) EXPECT_EQ(NextButtonOnPage(from, step), to) << from;
-}
-
 TEST(Layout, PagesHoldTheirButtonsInTabOrder) {
   EXPECT_EQ(FirstButtonOfPage(1), 1);
   EXPECT_EQ(LastButtonOfPage(1), 10);
   EXPECT_EQ(FirstButtonOfPage(2), 11);
   EXPECT_EQ(LastButtonOfPage(2), 28);
-}
-
-TEST(Keyboard, EachKeyDoesWhatTheRulesSay) {
-  using keyboard::Action;
-  using keyboard::DecideKey;
-  using keyboard::kElsewhere;
-  using keyboard::Key;
-  using keyboard::kTabStrip;
-  using keyboard::Modifiers;
-  constexpr Modifiers none{}, shift{.shift = true}, ctrl{.ctrl = true},
-      ctrlShift{.shift = true, .ctrl = true}, alt{.alt = true};
-  const Action tabStrip{Action::FocusTabStrip}, swallow{Action::Swallow},
-      leave{Action::LeaveToPlatform};
-  const auto button = [](int n) { return Action{Action::FocusButton, n}; };
-  const auto page = [](int p) { return Action{Action::ShowPage, p}; };
-  struct Case {
-    const char* what;
-    int focus;
-    Key key;
-    Modifiers modifiers;
-    int page;
-    Action expected;
-  };
-  const Case cases[] = {
-      // The Tab ring: the tab strip and the showing page's buttons.
-      {"Tab from the tab strip", kTabStrip, Key::Tab, none, 1, button(1)},
-      {"Tab on", 4, Key::Tab, none, 1, button(5)},
-      {"Tab from the last button", 10, Key::Tab, none, 1, tabStrip},
-      {"Shift+Tab from the first button", 1, Key::Tab, shift, 1, tabStrip},
-      {"Shift+Tab from the tab strip", kTabStrip, Key::Tab, shift, 1, button(10)},
-      {"Shift+Tab from the tab strip, page 2", kTabStrip, Key::Tab, shift, 2, button(28)},
-      {"Tab from the tab strip, page 2", kTabStrip, Key::Tab, none, 2, button(11)},
-      {"Tab down the columns", 20, Key::Tab, none, 2, button(21)},
-      {"Tab from the last button, page 2", 28, Key::Tab, none, 2, tabStrip},
-      {"Tab from outside the ring", kElsewhere, Key::Tab, none, 1, button(1)},
-      // Ctrl+Tab: the other page, wherever the focus is.
-      {"Ctrl+Tab on a button", 3, Key::Tab, ctrl, 1, page(2)},
-      {"Ctrl+Tab back", 11, Key::Tab, ctrl, 2, page(1)},
-      {"Ctrl+Shift+Tab", 1, Key::Tab, ctrlShift, 1, page(2)},
-      {"Ctrl+Tab on the tab strip", kTabStrip, Key::Tab, ctrl, 2, page(1)},
-      {"Alt+Tab belongs to the system", 1, Key::Tab, alt, 1, leave},
-      // Left and Right on the tab strip, without wrapping.
-      {"Right on the tab strip", kTabStrip, Key::Right, none, 1, page(2)},
-      {"Right on the last tab", kTabStrip, Key::Right, none, 2, swallow},
-      {"Left on the tab strip", kTabStrip, Key::Left, none, 2, page(1)},
-      {"Left on the first tab", kTabStrip, Key::Left, none, 1, swallow},
-      {"Down on the tab strip", kTabStrip, Key::Down, none, 1, leave},
-      // The arrow keys on a button: within the page, in tab order, wrapping.
-      {"Down on the last button", 10, Key::Down, none, 1, button(1)},
-      {"Up on the first button", 1, Key::Up, none, 1, button(10)},
-      {"Right", 4, Key::Right, none, 1, button(5)},
-      {"Right into the right column", 20, Key::Right, none, 2, button(21)},
-      {"Up on page 2's first button", 11, Key::Up, none, 2, button(28)},
-      {"Down on page 2's last button", 28, Key::Down, none, 2, button(11)},
-      {"Left into the left column", 21, Key::Left, none, 2, button(20)},
-      // Enter and Space press a button; no default or cancel button.
-      {"Enter", 2, Key::Enter, none, 1, {Action::PressButton, 2}},
-      {"Shift+Enter", 2, Key::Enter, shift, 1, swallow},
-      {"Ctrl+Enter", 2, Key::Enter, ctrl, 1, swallow},
-      {"Alt+Enter", 2, Key::Enter, alt, 1, swallow},
-      {"Space is the button's own", 2, Key::Space, none, 1, leave},
-      {"Enter on the tab strip", kTabStrip, Key::Enter, none, 1, swallow},
-      {"Escape on a button", 2, Key::Escape, none, 1, swallow},
-      {"Escape on the tab strip", kTabStrip, Key::Escape, none, 2, swallow},
-      {"Escape elsewhere", kElsewhere, Key::Escape, none, 1, swallow},
-      {"Enter elsewhere", kElsewhere, Key::Enter, none, 1, leave},
-      {"any other key", 5, Key::Other, none, 1, leave},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(DecideKey(c.focus, c.key, c.modifiers, c.page), c.expected) << c.what;
-}
-
-TEST(Keyboard, AButtonWithTheFocusHandsItToTheFirstButtonOfThePageShownNext) {
-  using keyboard::ButtonToFocusOnPageShown;
-  EXPECT_EQ(ButtonToFocusOnPageShown(3, 2), 11);
-  EXPECT_EQ(ButtonToFocusOnPageShown(25, 1), 1);
-  EXPECT_EQ(ButtonToFocusOnPageShown(keyboard::kTabStrip, 2), 0);
-  EXPECT_EQ(ButtonToFocusOnPageShown(keyboard::kElsewhere, 1), 0);
 }
 
 TEST(Scaling, NothingChangesAtTheDesignResolution) {
@@ -164,7 +79,6 @@ TEST(Scaling, FontsAndBoundsAtEachResolution) {
     SCOPED_TRACE(::testing::Message() << c.ppi << " ppi, " << c.measured << " px");
     const Scale scale(c.ppi, c.measured);
     EXPECT_EQ(ScaledFontPixelHeight(c.ppi), c.windowFont);
-    EXPECT_EQ(scale.WindowFontPixelHeight(), c.windowFont);
     EXPECT_EQ(scale.OwnFontPixelHeight(), c.ownFont);
     EXPECT_EQ(scale(kClientSize), c.client);
   }
