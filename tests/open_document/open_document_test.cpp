@@ -269,7 +269,7 @@ TEST(OpenDocument, AFileChangedWhileSheIsAskedIsLeftAlone) {
        }},
       {"replaced by another file",
        [](const std::string& path) {
-         const std::string aside = FilePath("aside.xls");
+         std::string aside = FilePath("aside.xls");
          std::error_code error;
          std::filesystem::rename(testing::PathOf(path), testing::PathOf(aside), error);
          if (error) return path;
