@@ -22,6 +22,13 @@ Word comments, which LibreOffice does not print: the templates are printed to
 PDF by LibreOffice (headless, soffice) and read back with pdftotext
 (poppler-utils). No printed page carries guidance, and no page starts with the
 last word or two of a sentence from the page before.
+
+The templates are bilingual, Kazakh on the left and Russian on the right, clause by clause: each
+is opened in LibreOffice and saved as flat OpenDocument, so that its tables and the language of
+each paragraph and run are read as an office program reads them. Every numbered clause faces its
+translation under the same number, the Kazakh column is marked Kazakh and the Russian one
+Russian, and the Kazakh text is written in Kazakh letters only (no Latin or look-alike letter
+inside a Kazakh word).
 """
 import os
 import re
@@ -30,6 +37,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 
 import olefile
 
@@ -43,6 +51,7 @@ BIFF8 = 0x0600
 WORKBOOK_GLOBALS = 0x0005
 WORD_IDENT = 0xA5EC
 RUSSIAN = 0x0419
+KAZAKH = 0x043F  # the Kazakh column of the bilingual templates
 # Character sprms whose operand is a language id (sprmCRgLid0_80, sprmCRgLid0).
 LANGUAGE_SPRMS = (0x486D, 0x4873)
 # Offsets in the Word file information block.
@@ -68,7 +77,7 @@ TEMPLATES = (3, 6, 7, 8, 28)
 # Guidance speaks to the one filling in ("сверьте", "укажите"); the printed text speaks to the
 # parties. Form captions such as "(нужное подчеркнуть)" are part of the printed form.
 GUIDANCE_WORDS = re.compile(r"\b(сверьте|укажите|используйте|применяйте|заполните|впишите|удалите|"
-                            r"памятка|примечани[а-я]* на полях)\b", re.IGNORECASE)
+                            r"памятка|примечани[а-я]* на полях|\w+(?:ңыз|ңіз))\b", re.IGNORECASE)
 # One piece of each template's guidance: it must be in the template's comments, not on its pages.
 GUIDANCE = {
     3: "заключают с работниками, которые непосредственно обслуживают",
@@ -80,6 +89,113 @@ GUIDANCE = {
 # A page that starts with the tail of a sentence from the page before: one or two words that
 # end it ("пункта 2.1.") or end a clause.
 STRANDED = re.compile(r"^\S+( \S+)?[.;,:)]$")
+
+
+def style_languages(stylesheet):
+    """The language ids that a Word style sheet gives its styles (the operands of the language
+    sprms)."""
+    return {struct.unpack_from("<H", stylesheet, m.end())[0]
+            for sprm in LANGUAGE_SPRMS
+            for m in re.finditer(re.escape(struct.pack("<H", sprm)), stylesheet)
+            if m.end() + 2 <= len(stylesheet)}
+
+
+# The Kazakh alphabet (Cyrillic). A Kazakh word holds these letters only; a Latin "i", "ə", "ö",
+# "h" or a letter of another Cyrillic alphabet ("ӧ", "ҡ", "ї") in its place is a typing fault
+# that Word and a printer show as a different glyph or font.
+KAZAKH_LETTERS = set("аәбвгғдеёжзийкқлмнңоөпрстуұүфхһцчшщъыіьэюя")
+KAZAKH_ONLY = set("әғқңөұүһі")  # letters of Kazakh that Russian lacks
+ROMAN = re.compile(r"[IVXLCDM]+")  # act numbers such as № 234-III
+CLAUSE = re.compile(r"\s*(\d+(?:\.\d+)*\.?|[а-я]\))\s")
+
+
+def foreign_letters(text):
+    """The words of a Kazakh text that hold a letter outside the Kazakh alphabet (a Latin word
+    is allowed only as a Roman numeral)."""
+    bad = []
+    for word in re.findall(r"[^\W\d_]+", text):
+        if word.isascii():
+            if not ROMAN.fullmatch(word):
+                bad.append(word)
+        elif not set(word.lower()) <= KAZAKH_LETTERS:
+            bad.append(word)
+    return bad
+
+
+def clause_number(text):
+    match = CLAUSE.match(text + " ")
+    return match and match.group(1)
+
+
+ODF = {"office": "urn:oasis:names:tc:opendocument:xmlns:office:1.0",
+       "style": "urn:oasis:names:tc:opendocument:xmlns:style:1.0",
+       "text": "urn:oasis:names:tc:opendocument:xmlns:text:1.0",
+       "table": "urn:oasis:names:tc:opendocument:xmlns:table:1.0",
+       "fo": "urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"}
+
+
+def q(name):
+    prefix, local = name.split(":")
+    return "{%s}%s" % (ODF[prefix], local)
+
+
+class OfficeText:
+    """A Word document as LibreOffice reads it (saved as flat OpenDocument): its paragraphs and
+    runs with the language each resolves to through its styles, and its tables."""
+
+    def __init__(self, fodt):
+        self.root = ET.parse(fodt).getroot()
+        self.styles = {}
+        for style in self.root.iter(q("style:style")):
+            props = style.find(q("style:text-properties"))
+            self.styles[(style.get(q("style:family")), style.get(q("style:name")))] = (
+                style.get(q("style:parent-style-name")),
+                props is not None and props.get(q("fo:language")))
+        self.body = self.root.find(q("office:body")).find(q("office:text"))
+
+    def language(self, family, name):
+        while name:
+            parent, language = self.styles.get((family, name), (None, None))
+            if language:
+                return language
+            name = parent
+        return None
+
+    def runs(self, element, language=None):
+        """(language, text) of each piece of text under element, comments left out."""
+        tag = element.tag
+        if tag == q("office:annotation"):
+            return
+        if tag == q("text:p") or tag == q("text:h"):
+            language = self.language("paragraph", element.get(q("text:style-name"))) or language
+        elif tag == q("text:span"):
+            language = self.language("text", element.get(q("text:style-name"))) or language
+        if element.text:
+            yield language, element.text
+        for child in element:
+            yield from self.runs(child, language)
+            if child.tail:
+                yield language, child.tail
+
+    def rows(self):
+        """The cells of each table row, each as its list of (language, text) runs."""
+        for row in self.body.iter(q("table:table-row")):
+            yield [list(self.runs(cell)) for cell in row.findall(q("table:table-cell"))]
+
+
+def office_texts(paths):
+    """Each Word document opened and saved as flat OpenDocument by LibreOffice."""
+    texts = {}
+    with tempfile.TemporaryDirectory() as work:
+        subprocess.run(["soffice", "-env:UserInstallation=file://%s/profile" % work, "--headless",
+                        "--norestore", "--convert-to", "fodt", "--outdir", work] + list(paths),
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+        for path in paths:
+            fodt = os.path.join(work, os.path.splitext(os.path.basename(path))[0] + ".fodt")
+            if not os.path.exists(fodt):
+                raise RuntimeError("LibreOffice did not open %s" % path)
+            texts[path] = OfficeText(fodt)
+    return texts
 
 
 def word_text(ole):
@@ -205,8 +321,11 @@ class DocumentFiles(unittest.TestCase):
         fc, lcb = struct.unpack_from("<II", fib, FIB_STSHF)
         stylesheet = ole.openstream("1Table").read()[fc:fc + lcb]
         self.assertTrue(lcb > 0 and len(stylesheet) == lcb, "no style sheet")
-        marks = [struct.pack("<HH", sprm, RUSSIAN) for sprm in LANGUAGE_SPRMS]
-        self.assertTrue(any(m in stylesheet for m in marks), "style sheet is not marked Russian")
+        languages = style_languages(stylesheet)
+        self.assertIn(RUSSIAN, languages, "style sheet is not marked Russian")
+        self.assertLessEqual(languages, {RUSSIAN, KAZAKH},
+                             "style sheet marks languages other than Russian and Kazakh: %s"
+                             % sorted(hex(lid) for lid in languages))
 
     def test_every_reference_card_identifies_its_act_and_cites_its_sources(self):
         for n in CARDS:
@@ -257,6 +376,64 @@ class DocumentFiles(unittest.TestCase):
                     if number > 1:
                         self.assertFalse(STRANDED.match(first), "page starts with %r" % first)
 
+
+
+class BilingualTemplates(unittest.TestCase):
+    """The templates in Kazakh and Russian, as LibreOffice reads them."""
+
+    folder = DOCUMENTS
+
+    @classmethod
+    def setUpClass(cls):
+        cls.paths = {n: os.path.join(cls.folder, "DOC%d.doc" % n) for n in TEMPLATES}
+        cls.texts = office_texts(list(cls.paths.values()))
+
+    def test_foreign_letters_are_found_in_kazakh_words(self):
+        cases = [("Қазақстан Республикасының Еңбек кодексі", []),
+                 ("№ 234-III Заңы, 414-V", []),
+                 ("Kазақстан", ["Kазақстан"]),        # Latin K
+                 ("бiлiм", ["бiлiм"]),                # Latin i for і
+                 ("əлеуметтік", ["əлеуметтік"]),      # Latin schwa for ә
+                 ("өнiм hәм", ["өнiм", "hәм"]),       # Latin i and h
+                 ("ӧнім", ["ӧнім"]),                  # Cyrillic o with diaeresis for ө
+                 ("шарт contract", ["contract"])]
+        for text, bad in cases:
+            with self.subTest(text=text):
+                self.assertEqual(foreign_letters(text), bad)
+
+    def test_each_clause_faces_its_translation_under_its_number(self):
+        for n, path in self.paths.items():
+            with self.subTest(document="DOC%d" % n):
+                facing = 0
+                for cells in self.texts[path].rows():
+                    if len(cells) != 2:
+                        continue
+                    (left, right) = ("".join(t for _, t in cell).strip() for cell in cells)
+                    numbers = clause_number(left), clause_number(right)
+                    if not any(numbers):
+                        continue
+                    self.assertEqual({lang for lang, t in cells[0] if t.strip()}, {"kk"},
+                                     "clause %r: the left column is not Kazakh" % left[:60])
+                    self.assertEqual({lang for lang, t in cells[1] if t.strip()}, {"ru"},
+                                     "clause %r: the right column is not Russian" % right[:60])
+                    self.assertEqual(numbers[0], numbers[1],
+                                     "%r faces %r" % (left[:40], right[:40]))
+                    facing += 1
+                self.assertTrue(facing, "no numbered clause faces its Kazakh translation")
+
+    def test_kazakh_is_marked_kazakh_and_written_in_kazakh_letters(self):
+        for n, path in self.paths.items():
+            with self.subTest(document="DOC%d" % n):
+                runs = list(self.texts[path].runs(self.texts[path].body))
+                kazakh = " ".join(t for lang, t in runs if lang == "kk")
+                self.assertTrue(kazakh.strip(), "no text is marked Kazakh")
+                self.assertEqual(foreign_letters(kazakh), [])
+                for lang, t in runs:
+                    if t.strip():
+                        self.assertIn(lang, ("ru", "kk"), "%r is marked %s" % (t[:60], lang))
+                    if lang == "ru":
+                        self.assertFalse(set(t.lower()) & KAZAKH_ONLY,
+                                         "Kazakh text marked Russian: %r" % t[:60])
 
 
 class ReferenceCards(unittest.TestCase):
@@ -314,5 +491,5 @@ class ReferenceCards(unittest.TestCase):
 
 if __name__ == "__main__":
     if len(sys.argv) > 1:
-        DocumentFiles.folder = ReferenceCards.folder = sys.argv.pop(1)
+        DocumentFiles.folder = ReferenceCards.folder = BilingualTemplates.folder = sys.argv.pop(1)
     unittest.main()
