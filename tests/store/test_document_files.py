@@ -21,8 +21,9 @@ gives is a hyperlink in the Word file. Each card's source (sources/DOCnn.fodt)
 must be what its text file (sources/cards/docnn.md) gives, so that no edit is
 left unbuilt, and the tool that lays the cards out names the file and line of a
 fault. The cards are opened again in LibreOffice: their links, bold and italic
-survive the conversion to Word 97-2003, the sources never stand on a page of
-their own, and no line ends in a number's neighbour («№», «ст.», «10–»).
+survive the conversion to Word 97-2003, the sources never start a page and the
+last page holds at least their last three, and no line ends in a number's
+neighbour («№», «ст.», «10–»).
 
 The templates (contracts, the commission's regulation, the order, the notices)
 are handed over on paper, so what only helps the one filling them in lives in
@@ -466,9 +467,14 @@ class PrintedCards(unittest.TestCase):
                                       capture_output=True, text=True).stdout
                 pages = [[line.strip() for line in page.split("\n") if line.strip()]
                          for page in text.split("\f") if page.strip()]
-                last = next(i for i, page in enumerate(pages) if "Источники" in page)
-                self.assertEqual(last, len(pages) - 1, "the sources run on to a page of their own")
-                self.assertNotEqual(pages[last][0], "Источники", "a page holds only the sources")
+                heading = next(page for page in pages if "Источники" in page)
+                self.assertNotEqual(heading[0], "Источники", "the sources start a page")
+                # The sources may run on to the last page, but never fewer than their last three.
+                _, sections = self.tool.read_card(n)
+                last = plain(" ".join(pages[-1]))
+                for _, cells in sections[-1][2][0].content[1:][-3:]:
+                    source = " ".join(plain(self.tool.text_of(cells[0])).split()[:4])
+                    self.assertIn(source, last, "one of the last sources is not on the last page")
                 for page in pages:
                     for line in page:
                         self.assertNotRegex(line, SPLIT, "a number split from its neighbour")

@@ -47,8 +47,9 @@ the hint, the dates line and the closing line), the links to the register, and
 Russian typography (no-break spaces that keep a date, a number and its unit, «№ 16»
 and «ст. 21» whole and a dash off the start of a line; a range such as «10–12» is
 printed with Word's non-breaking hyphen, the one dash Word keeps on one line). A
-table is followed by a little space, and the closing block keeps with the sources,
-which do not break: the last page never holds the sources alone. The .fodt files are kept in the repository; scripts/build-documents runs
+table is followed by a little space; the closing block keeps with the sources' heading,
+and the sources may break across pages but keep their last three rows with the closing
+line: a page never starts with the sources, nor holds only their last row or two. The .fodt files are kept in the repository; scripts/build-documents runs
 this script and converts them to Word.
 
     /usr/bin/python3 law_cards.py           write the 17 .fodt files next to this script
@@ -610,8 +611,10 @@ class Tables:
         self.styles = []
         self.count = 0
 
-    def table(self, block, style="Grid", foot=""):
-        """A table; foot, if given, is a last row of one cell across all columns."""
+    def table(self, block, style="Grid", foot="", kept=0):
+        """A table; foot, if given, is a last row of one cell across all columns; the last kept
+        rows keep with what follows them (Word and LibreOffice both keep a row whose
+        paragraphs keep with the next), the last of them with the paragraph after the table."""
         self.count += 1
         name = "Table%d" % self.count
         widths = block.widths
@@ -629,7 +632,9 @@ class Tables:
                 % "".join(cell("Check.Head", para("Table_Head", c)) for c in head))
         body = "".join(
             '<table:table-row table:style-name="Row">%s</table:table-row>'
-            % "".join(cell("Check.Cell", para("Table_Text", c)) for c in r) for _, r in rows)
+            % "".join(cell("Check.Cell", para("Table_Text_Keep" if i >= len(rows) - kept
+                                                else "Table_Text", c)) for c in r)
+            for i, (_, r) in enumerate(rows))
         if foot:
             body += ('<table:table-row table:style-name="Row"><table:table-cell table:style-name='
                      '"Sources.Foot" table:number-columns-spanned="%d" office:value-type="string">'
@@ -683,8 +688,7 @@ def render_body(header, sections, tables, texts):
         parts.append(para("Heading_20_2", name))
         if name == RELATED:
             parts.append(para("Hint", texts["related hint"]))
-        # The closing block keeps with the sources, which do not break: the last page
-        # never holds the sources alone.
+        # The closing block keeps with the sources' heading (see the sources below).
         keep = "_Keep" if name == CLOSING else ""
         for number, block in enumerate(blocks):
             if number and blocks[number - 1].kind in ("table", "dl"):
@@ -698,11 +702,12 @@ def render_body(header, sections, tables, texts):
                 parts.append(bullet_list(block.content, "Main_Item" if name == MAIN
                                          else "List_Item" + keep))
             elif name == SOURCES:
-                # The dates the sources were looked at end the sources' table.
-                parts.append(tables.table(block, "Sources", para("Hint", dates)))
+                # The dates the sources were looked at and the closing line end the sources'
+                # table, which may break across pages but keeps its last three rows with them.
+                parts.append(tables.table(block, "Sources", para("Hint", dates)
+                                          + para("End_Note", texts["end"]), kept=3))
             else:
-                parts.append(tables.table(block, "Closing" if keep else "Grid"))
-    parts.append(para("End_Note", texts["end"]))
+                parts.append(tables.table(block, kept=len(block.content) if keep else 0))
     return "\n".join(parts)
 
 
