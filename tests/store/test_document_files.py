@@ -40,6 +40,7 @@ import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ET
+from urllib.parse import unquote
 
 import olefile
 
@@ -311,7 +312,7 @@ class ReferenceCards(unittest.TestCase):
         for n, text, _ in self.card_texts():
             with self.subTest(document="DOC%d" % n):
                 header, sections = law_cards.read_card(n)
-                written = {href for nodes in law_cards.card_texts(header, sections)
+                written = {unquote(href) for nodes in law_cards.card_texts(header, sections)
                            for _, href in law_cards.links_of(nodes)}
                 self.assertTrue(written, "the card links to nothing")
                 self.assertEqual(written - set(hyperlinks(text)), set(), "links lost")
@@ -370,8 +371,11 @@ class ReferenceCards(unittest.TestCase):
                         hedge and part[max(0, hedge.start() - 60):hedge.end() + 40]))
 
     def test_our_sentences_write_the_child_with_yo(self):
-        for n, text, _ in self.card_texts():
+        for n, text, header in self.card_texts():
             with self.subTest(document="DOC%d" % n):
+                # The act's title and the button's caption are quoted as they are.
+                for name in (header["title"], header["caption"]):
+                    text = text.replace(name, "")
                 for match in re.finditer(r"\b[Рр]ебен(ок|ка|ку|ком|ке)\b", text):
                     quoted = text.count("«", 0, match.start()) > text.count("»", 0, match.start())
                     self.assertTrue(quoted, "«ребенок» outside a quoted title: %r"
@@ -443,7 +447,8 @@ class PrintedCards(unittest.TestCase):
                 links = set()
                 for p in paragraphs:
                     for href in {h for _, _, _, h in p if h}:
-                        links.add((plain("".join(t for t, _, _, h in p if h == href)), href))
+                        links.add((plain("".join(t for t, _, _, h in p if h == href)),
+                                   unquote(href)))
                 for nodes in law_cards.card_texts(header, sections):
                     for node in law_cards.walk(nodes):
                         if isinstance(node, str):
@@ -451,7 +456,7 @@ class PrintedCards(unittest.TestCase):
                         kind, children, href = node
                         text = plain(law_cards.text_of(children))
                         if kind == "a":
-                            self.assertIn((text, href), links)
+                            self.assertIn((text, unquote(href)), links)
                         else:
                             self.assertIn(text, found[kind], "lost %s" % kind)
                 main = section_paragraphs(paragraphs, MAIN)
@@ -497,8 +502,9 @@ def section(text, heading):
 
 
 def hyperlinks(text):
-    """The addresses of the HYPERLINK fields in a Word document's text."""
-    return re.findall(r'\x13\s*HYPERLINK\s+"([^"]+)"', text)
+    """The addresses of the HYPERLINK fields in a Word document's text, %-escapes decoded as
+    LibreOffice writes them."""
+    return [unquote(url) for url in re.findall(r'\x13\s*HYPERLINK\s+"([^"]+)"', text)]
 
 
 def day(date):
@@ -589,8 +595,10 @@ def section_paragraphs(paragraphs, heading):
 
 
 def plain(text):
-    """Text as typeset for print, compared as written: no-break spaces and hyphens plain."""
-    return " ".join(text.replace("\u00a0", " ").replace("\u2011", "-").split())
+    """Text as typeset for print, compared as written: no-break spaces plain, and the dash of a
+    range of numbers a hyphen."""
+    text = re.sub(r"(?<=[\d)])[‑–—](?=\d)", "-", text.replace("\u00a0", " "))
+    return " ".join(text.split())
 
 
 # A card that the tool takes, and the faults it must name: (fault, text replaced, replacement,

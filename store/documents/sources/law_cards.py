@@ -229,10 +229,12 @@ def links_of(nodes):
 # Markers that stand for the start and end of a span while the text is typeset.
 OPEN = {"b": "\x01", "i": "\x03", "a": "\x05"}
 CLOSE = {"b": "\x02", "i": "\x04", "a": "\x06"}
+RAW_ON, RAW_OFF = "\x07", "\x08"  # around a link's address, which is not typeset
 
 
 def odf(nodes):
-    """The nodes as the content of an OpenDocument paragraph, typeset."""
+    """The nodes as the content of an OpenDocument paragraph, typeset; a link that reads as its
+    address is left as written, so that it can be typed in again."""
     hrefs = []
 
     def marked(nodes):
@@ -242,17 +244,27 @@ def odf(nodes):
                 out.append(node)
             else:
                 kind, children, href = node
+                inner = marked(children)
                 if href:
                     hrefs.append(href)
-                out.append(OPEN[kind] + marked(children) + CLOSE[kind])
+                    if text_of(children) == re.sub(r"^https?://", "", href):
+                        inner = RAW_ON + inner + RAW_OFF
+                out.append(OPEN[kind] + inner + CLOSE[kind])
         return "".join(out)
 
     text = re.sub(r"[ \t\r\n]+", " ", marked(nodes)).strip()
     # The text is typeset without the markers, which then go back where they were.
-    before = {}
-    for index, m in enumerate(re.finditer("[\x01-\x06]", text)):
-        before.setdefault(m.start() - index, []).append(m.group())
-    plain = typeset(re.sub("[\x01-\x06]", "", text))
+    before, raw, start = {}, set(), None
+    for index, m in enumerate(re.finditer("[\x01-\x08]", text)):
+        position = m.start() - index
+        if m.group() == RAW_ON:
+            start = position
+        elif m.group() == RAW_OFF:
+            raw.update(range(start, position))
+        else:
+            before.setdefault(position, []).append(m.group())
+    written = re.sub("[\x01-\x08]", "", text)
+    plain = "".join(written[i] if i in raw else ch for i, ch in enumerate(typeset(written)))
     hrefs = iter(hrefs)
     return "".join("".join(tag(mark, hrefs) for mark in before.get(i, ())) + escape(ch)
                    for i, ch in enumerate(plain + "\0"))[:-1]
