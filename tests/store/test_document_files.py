@@ -22,8 +22,8 @@ must be what its text file (sources/cards/docnn.md) gives, so that no edit is
 left unbuilt, and the tool that lays the cards out names the file and line of a
 fault. The cards are opened again in LibreOffice: their links, bold and italic
 survive the conversion to Word 97-2003, the sources never start a page and the
-last page holds at least their last three, and no line ends in a number's
-neighbour («№», «ст.», «10–»).
+last page holds at least their last three, no page ends with a heading, and no
+line ends in a number's neighbour («№», «ст.», «10–»).
 
 The templates (contracts, the commission's regulation, the order, the notices)
 are handed over on paper, so what only helps the one filling them in lives in
@@ -480,7 +480,10 @@ class PrintedCards(unittest.TestCase):
                 for _, cells in sections[-1][2][0].content[1:][-3:]:
                     source = " ".join(plain(self.tool.text_of(cells[0])).split()[:4])
                     self.assertIn(source, last, "one of the last sources is not on the last page")
-                for page in pages:
+                headings = {name for name, _, _ in sections}
+                for number, page in enumerate(pages, 1):
+                    body = [line for line in page if not FOOTER.match(line)]
+                    self.assertNotIn(body[-1], headings, "page %d ends with a heading" % number)
                     for line in page:
                         self.assertNotRegex(line, SPLIT, "a number split from its neighbour")
 
@@ -489,6 +492,8 @@ class PrintedCards(unittest.TestCase):
 MAIN = "Главное"
 HEADINGS = {MAIN, "Основные сведения", CLOSING, "Источники"}
 WORD_DATE = re.compile(r"\d{1,2} " + MONTHS + r" \d{4} года")
+# The page footer's two lines, as pdftotext gives them.
+FOOTER = re.compile(r"^(Справочник «Орвинта» · .*|Стр\. \d+ из \d+)$")
 # A line that ends where a number and its neighbour must stay together.
 SPLIT = re.compile(r"(№|§|\d[‑–—-]|\b(ст|п|пп|подп|ч|гл)\.)$")
 
