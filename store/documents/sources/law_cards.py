@@ -49,8 +49,9 @@ and «ст. 21» whole and a dash off the start of a line; a range such as «10�
 printed with Word's non-breaking hyphen, the one dash Word keeps on one line). A
 table is followed by a little space; the closing block keeps with the sources' heading,
 and the sources may break across pages but keep their last three rows with the closing
-line: a page never starts with the sources, nor holds only their last row or two. The .fodt files are kept in the repository; scripts/build-documents runs
-this script and converts them to Word.
+line: a page never starts with the sources, nor holds only their last row or two. The
+.fodt files are kept in the repository; scripts/build-documents runs this script and
+converts them to Word.
 
     /usr/bin/python3 law_cards.py           write the 17 .fodt files next to this script
     /usr/bin/python3 law_cards.py 19 20     the same for the cards named only
@@ -293,8 +294,8 @@ SEPARATOR = re.compile(r"^\|?(\s*:?-+:?\s*\|)+\s*(:?-+:?)?\s*$")
 # Block openings that Markdown knows and a card does not take.
 REFUSED_BLOCKS = [
     (re.compile(r"^#(?!# )"), "only ## headings are taken"),
-    (re.compile(r"^\d+[.)]\s"), "numbered lists are not taken (Markdown would number a line "
-                                "that starts with a number and a full stop: rewrap the line)"),
+    (re.compile(r"^\d+[.)]\s"), "a line that starts with a number and a full stop reads as a "
+                                "numbered list, which a card does not take: rewrap the line"),
     (re.compile(r"^[*+]\s"), "a list item starts with \"- \""),
     (re.compile(r"^>"), "quotes are not taken"),
     (re.compile(r"^(```|~~~|    |\t)"), "code blocks are not taken (nor an indented paragraph)"),
