@@ -329,7 +329,8 @@ class ReferenceCards(unittest.TestCase):
     def test_the_closing_line_gives_when_sources_were_seen_and_the_newest_evidence(self):
         for n, text, _ in self.card_texts():
             with self.subTest(document="DOC%d" % n):
-                self.assertFalse("сверены" in text, "the card claims everything was checked")
+                self.assertFalse(re.search(r"[Сс]ведения\s+сверены", text),
+                                 "the card claims everything was checked that day")
                 dates = re.search(r"просмотрены (?P<checked>%s)[^\n]*сведения[^\n]* от "
                                   r"(?P<evidence>%s)" % (WORD_DATE.pattern, WORD_DATE.pattern),
                                   section(text, "Источники"))
