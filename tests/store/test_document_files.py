@@ -10,11 +10,19 @@ Which entries are workbooks is the catalogue's to say; its own test checks the
 embedded documents against it. The compound files are read with olefile.
 
 The reference cards DOC11 ... DOC27 are read as their reader sees them: each
-identifies its act by number and date without repeating its title, dates its
-status by the source it rests on, keeps what is not confirmed to one closing
-block, lists its sources and the date it was checked, and holds no placeholder.
-Each card's source (sources/DOCnn.fodt) must be what its text file
-(sources/cards/docnn.md) gives, so that no edit is left unbuilt.
+identifies its act by number and date without repeating its title and links to
+its Russian and Kazakh text in the register (or says in «Главное» that the act is
+not there); opens with «Главное», each point dated and with its source; dates its
+status by the source it rests on; keeps what is not confirmed to one closing
+block; ends with the date the sources were seen and the newer or equal date of
+its newest evidence; writes «ребёнок» with ё outside quoted titles; names only
+fonts Windows has; and holds no placeholder. Every link a card's text file
+gives is a hyperlink in the Word file. Each card's source (sources/DOCnn.fodt)
+must be what its text file (sources/cards/docnn.md) gives, so that no edit is
+left unbuilt, and the tool that lays the cards out names the file and line of a
+fault. The cards are opened again in LibreOffice: their links, bold and italic
+survive the conversion to Word 97-2003, the sources never stand on a page of
+their own, and no line ends in a number's neighbour («№», «ст.», «10–»).
 
 The templates (contracts, the commission's regulation, the order, the notices)
 are handed over on paper, so what only helps the one filling them in lives in
@@ -30,6 +38,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ET
 
 import olefile
 
@@ -55,7 +64,6 @@ CARDS = range(11, 28)
 MONTHS = "(января|февраля|марта|апреля|мая|июня|июля|августа|сентября|октября|ноября|декабря)"
 ACT_DATE = re.compile(r"\b\d{1,2}\s" + MONTHS + r"\s\d{4}\s?(года|г\.)")
 ACT_NUMBER = re.compile(r"№\s?\S*\d")
-REGISTER_ID = re.compile(r"adilet\.zan\.kz|\b[VKZPU]\d{9}\w?")
 DAY_DATE = re.compile(ACT_DATE.pattern + r"|\b\d{2}\.\d{2}\.\d{4}\b")
 # Words that say what could not be confirmed: they belong in the closing block only.
 HEDGES = re.compile(r"не удал|сохранённ\w* коп|доступн\w* коп|не сверен|не сверено|"
@@ -223,10 +231,6 @@ class DocumentFiles(unittest.TestCase):
                                                                   text[placeholder.start() - 40:
                                                                        placeholder.end() + 40]))
                 self.assertTrue("Источники" in text, "no sources")
-                sources = text.split("Источники")[-1]
-                self.assertTrue(REGISTER_ID.search(sources), "sources name no register entry")
-                self.assertTrue(re.search(r"сверены[^\n]*" + ACT_DATE.pattern, sources),
-                                "no date of checking")
 
     def test_templates_keep_their_guidance_in_comments(self):
         for n in TEMPLATES:
@@ -264,46 +268,125 @@ class ReferenceCards(unittest.TestCase):
 
     folder = DOCUMENTS
 
+    @classmethod
+    def tool(cls):
+        sys.path.insert(0, os.path.join(cls.folder, "sources"))
+        import law_cards
+        return law_cards
+
     def card_texts(self):
+        """Each card's number, its text as Word reads it and its header as the tool does."""
+        law_cards = self.tool()
         for n in CARDS:
             with olefile.OleFileIO(os.path.join(self.folder, "DOC%d.doc" % n)) as ole:
                 text = word_text(ole).replace("\u00a0", " ")
-            yield n, text, [line.strip() for line in text.split("\n")]
+            yield n, text, law_cards.read_card(n)[0]
 
     def test_no_card_repeats_its_title(self):
-        for n, _, lines in self.card_texts():
+        for n, text, _ in self.card_texts():
             with self.subTest(document="DOC%d" % n):
-                kind, title, requisites = lines[1:4]
+                kind, title, requisites = [line.strip() for line in text.split("\n")][1:4]
                 self.assertNotIn(kind.lower(), title.lower(), "the title repeats the kind of act")
                 date = ACT_DATE.search(requisites)
                 self.assertTrue(date, "no date in the requisites %r" % requisites)
                 self.assertNotIn(date.group(0), title, "the title repeats the date")
 
-    def test_every_status_names_its_source_and_date(self):
-        for n, _, lines in self.card_texts():
+    def test_every_card_links_to_its_act_in_the_register(self):
+        law_cards = self.tool()
+        for n, text, header in self.card_texts():
             with self.subTest(document="DOC%d" % n):
+                links = hyperlinks(text)
+                if header["register"] == law_cards.NO_REGISTER:
+                    self.assertRegex(section(text, MAIN), law_cards.NOT_IN_REGISTER,
+                                     "«Главное» does not say that the act is not in the register")
+                    continue
+                for language in ("rus", "kaz"):
+                    self.assertIn("https://adilet.zan.kz/%s/docs/%s" % (language,
+                                                                        header["register"]),
+                                  links)
+
+    def test_every_link_of_a_card_is_a_hyperlink_in_word(self):
+        law_cards = self.tool()
+        for n, text, _ in self.card_texts():
+            with self.subTest(document="DOC%d" % n):
+                header, sections = law_cards.read_card(n)
+                written = {href for nodes in law_cards.card_texts(header, sections)
+                           for _, href in law_cards.links_of(nodes)}
+                self.assertTrue(written, "the card links to nothing")
+                self.assertEqual(written - set(hyperlinks(text)), set(), "links lost")
+
+    def test_main_points_come_first_each_dated_and_with_its_source(self):
+        for n, text, _ in self.card_texts():
+            with self.subTest(document="DOC%d" % n):
+                headings = [line for line in text.split("\n") if line in HEADINGS]
+                self.assertEqual(headings[:2], [MAIN, "Основные сведения"])
+                points = [line for line in section(text, MAIN).split("\n") if line.strip()]
+                self.assertTrue(2 <= len(points) <= 6, "%d points" % len(points))
+                for point in points:
+                    self.assertRegex(point[:50], r"\b(19|20)\d\d\b", "a point without its date")
+                    self.assertRegex(point, r"\([^()]+\)[.;]?$", "a point without its source")
+
+    def test_the_closing_line_gives_when_sources_were_seen_and_the_newest_evidence(self):
+        for n, text, _ in self.card_texts():
+            with self.subTest(document="DOC%d" % n):
+                self.assertFalse(re.search(r"[Сс]ведения\s+сверены", text),
+                                 "the card claims everything was checked that day")
+                dates = re.search(r"просмотрены (?P<checked>%s)[^\n]*сведения[^\n]* от "
+                                  r"(?P<evidence>%s)" % (WORD_DATE.pattern, WORD_DATE.pattern),
+                                  section(text, "Источники"))
+                self.assertTrue(dates, "no dates line under the sources")
+                self.assertLessEqual(day(dates.group("evidence")), day(dates.group("checked")),
+                                     "the evidence is dated after the sources were seen")
+
+    def test_every_status_names_its_source_and_date(self):
+        for n, text, _ in self.card_texts():
+            with self.subTest(document="DOC%d" % n):
+                lines = [line.strip() for line in text.split("\n")]
                 self.assertTrue("Статус" in lines, "no status in the facts table")
                 status = lines[lines.index("Статус") + 1]
                 self.assertRegex(status, r"по данным .+ на (%s)" % DAY_DATE.pattern)
 
     def test_what_is_not_confirmed_is_said_once_at_the_end(self):
-        for n, text, lines in self.card_texts():
+        law_cards = self.tool()
+        for n, text, header in self.card_texts():
             with self.subTest(document="DOC%d" % n):
+                lines = [line.strip() for line in text.split("\n")]
                 self.assertEqual(lines.count(CLOSING), 1, "one closing block")
                 self.assertEqual(lines.count("Источники"), 1, "one list of sources")
                 start = text.index("\n%s\n" % CLOSING)
                 end = text.index("\nИсточники\n")
                 self.assertLess(start, end, "the closing block comes before the sources")
                 self.assertTrue(HEDGES.search(text[start:end]), "the closing block is empty")
+                if header["register"] == law_cards.NO_REGISTER:
+                    # «Главное» says once that the act is not in the register: a fact, not a hedge.
+                    text = re.sub(r"[^\n]*(%s)[^\n]*" % law_cards.NOT_IN_REGISTER.pattern, "",
+                                  text, count=1)
+                    start = text.index("\n%s\n" % CLOSING)
+                    end = text.index("\nИсточники\n")
                 for part in (text[:start], text[end:]):
                     hedge = HEDGES.search(part)
                     self.assertIsNone(hedge, "%r outside the closing block" % (
                         hedge and part[max(0, hedge.start() - 60):hedge.end() + 40]))
 
+    def test_our_sentences_write_the_child_with_yo(self):
+        for n, text, _ in self.card_texts():
+            with self.subTest(document="DOC%d" % n):
+                for match in re.finditer(r"\b[Рр]ебен(ок|ка|ку|ком|ке)\b", text):
+                    quoted = text.count("«", 0, match.start()) > text.count("»", 0, match.start())
+                    self.assertTrue(quoted, "«ребенок» outside a quoted title: %r"
+                                    % text[max(0, match.start() - 50):match.end() + 20])
+
+    def test_cards_name_only_fonts_windows_has(self):
+        for n in CARDS:
+            with self.subTest(document="DOC%d" % n):
+                with olefile.OleFileIO(os.path.join(self.folder, "DOC%d.doc" % n)) as ole:
+                    named = style_fonts(ole)
+                self.assertIn("Arial", named)
+                self.assertLessEqual(named, {"Arial", "Times New Roman", "Symbol"})
+
     def test_every_card_source_is_built_from_its_text_file(self):
+        law_cards = self.tool()
         sources = os.path.join(self.folder, "sources")
-        sys.path.insert(0, sources)
-        import law_cards
         for n in CARDS:
             with self.subTest(document="DOC%d" % n):
                 with open(os.path.join(sources, "DOC%d.fodt" % n), encoding="utf-8") as f:
@@ -311,8 +394,254 @@ class ReferenceCards(unittest.TestCase):
                                      "DOC%d.fodt is not what cards/doc%d.md gives: run "
                                      "scripts/build-documents" % (n, n))
 
+    def test_the_tool_names_the_file_and_line_of_a_fault(self):
+        law_cards = self.tool()
+        law_cards.render_text(FIXTURE, "fixture.md")  # the fixture itself is a card
+        for name, old, new, line, message in TOOL_ERRORS:
+            with self.subTest(fault=name):
+                self.assertIn(old, FIXTURE)
+                with self.assertRaises(law_cards.CardError) as raised:
+                    law_cards.render_text(FIXTURE.replace(old, new, 1), "fixture.md")
+                self.assertRegex(str(raised.exception), r"^fixture\.md:%d: .*%s" % (line, message))
+
+
+class PrintedCards(unittest.TestCase):
+    """The built cards opened again in LibreOffice, as the proofs are made: what survived the
+    conversion to Word 97-2003 and how the pages break."""
+
+    folder = DOCUMENTS
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tool = ReferenceCards.tool.__func__(cls)
+        cls.work = tempfile.TemporaryDirectory()
+        docs = [os.path.join(cls.folder, "DOC%d.doc" % n) for n in CARDS]
+        for target in ("pdf", "fodt"):
+            subprocess.run(["soffice", "-env:UserInstallation=file://%s/profile" % cls.work.name,
+                            "--headless", "--norestore", "--convert-to", target, "--outdir",
+                            cls.work.name] + docs,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.work.cleanup()
+
+    def reopened(self, n, ext):
+        path = os.path.join(self.work.name, "DOC%d.%s" % (n, ext))
+        self.assertTrue(os.path.exists(path), "LibreOffice did not open DOC%d.doc" % n)
+        return path
+
+    def test_links_bold_and_italic_survive_in_word(self):
+        law_cards = self.tool
+        for n in CARDS:
+            with self.subTest(document="DOC%d" % n):
+                header, sections = law_cards.read_card(n)
+                paragraphs = runs(self.reopened(n, "fodt"))
+                found = {"b": " | ".join(plain(t) for p in paragraphs for t, b, _, _ in p if b),
+                         "i": " | ".join(plain(t) for p in paragraphs for t, _, i, _ in p if i)}
+                links = set()
+                for p in paragraphs:
+                    for href in {h for _, _, _, h in p if h}:
+                        links.add((plain("".join(t for t, _, _, h in p if h == href)), href))
+                for nodes in law_cards.card_texts(header, sections):
+                    for node in law_cards.walk(nodes):
+                        if isinstance(node, str):
+                            continue
+                        kind, children, href = node
+                        text = plain(law_cards.text_of(children))
+                        if kind == "a":
+                            self.assertIn((text, href), links)
+                        else:
+                            self.assertIn(text, found[kind], "lost %s" % kind)
+                main = section_paragraphs(paragraphs, MAIN)
+                for point in main:
+                    lead = next(t for t, *_ in point if t.strip())
+                    self.assertTrue(point[0][1] and re.search(r"\b(19|20)\d\d\b", lead),
+                                    "a point of «Главное» does not open with its date in bold")
+
+    def test_pages_break_well(self):
+        for n in CARDS:
+            with self.subTest(document="DOC%d" % n):
+                text = subprocess.run(["pdftotext", self.reopened(n, "pdf"), "-"], check=True,
+                                      capture_output=True, text=True).stdout
+                pages = [[line.strip() for line in page.split("\n") if line.strip()]
+                         for page in text.split("\f") if page.strip()]
+                last = next(i for i, page in enumerate(pages) if "Источники" in page)
+                self.assertEqual(last, len(pages) - 1, "the sources run on to a page of their own")
+                self.assertNotEqual(pages[last][0], "Источники", "a page holds only the sources")
+                for page in pages:
+                    for line in page:
+                        self.assertNotRegex(line, SPLIT, "a number split from its neighbour")
+
+
+# The cards' sections and how a card's text is read.
+MAIN = "Главное"
+HEADINGS = {MAIN, "Основные сведения", CLOSING, "Источники"}
+WORD_DATE = re.compile(r"\d{1,2} " + MONTHS + r" \d{4} года")
+# A line that ends where a number and its neighbour must stay together.
+SPLIT = re.compile(r"(№|§|\d[‑–—-]|\b(ст|п|пп|подп|ч|гл)\.)$")
+
+
+def section(text, heading):
+    """The text of a card's section, from its heading to the next of the four fixed ones."""
+    lines = text.split("\n")
+    start = lines.index(heading) + 1
+    end = next((i for i in range(start, len(lines)) if lines[i] in HEADINGS), len(lines))
+    return "\n".join(lines[start:end])
+
+
+def hyperlinks(text):
+    """The addresses of the HYPERLINK fields in a Word document's text."""
+    return re.findall(r'\x13\s*HYPERLINK\s+"([^"]+)"', text)
+
+
+def day(date):
+    number, month, year = date.split()[:3]
+    return int(year), MONTHS.strip("()").split("|").index(month), int(number)
+
+
+def style_fonts(ole):
+    """The fonts that the styles of a Word 97-2003 document name (sprmCRgFtc0, 1 and 2 and
+    sprmCFtcBi in each style's character properties), by name from its font table."""
+    word = ole.openstream("WordDocument").read()
+    table = ole.openstream("1Table").read()
+    fc, lcb = struct.unpack_from("<II", word, FIB_FONTS)
+    fonts, pos = [], 4
+    for _ in range(struct.unpack_from("<H", table, fc)[0]):
+        size = table[fc + pos]
+        fonts.append(table[fc + pos + 40:fc + pos + 1 + size].decode("utf-16-le").split("\0")[0])
+        pos += 1 + size
+    fc, lcb = struct.unpack_from("<II", word, FIB_STSHF)
+    sheet = table[fc:fc + lcb]
+    count, base = struct.unpack_from("<HH", sheet, 2)
+    pos, named = 2 + struct.unpack_from("<H", sheet, 0)[0], set()
+    for _ in range(count):
+        size = struct.unpack_from("<H", sheet, pos)[0]
+        style = sheet[pos + 2:pos + 2 + size]
+        pos += 2 + size
+        if size:
+            name_length = struct.unpack_from("<H", style, base)[0]
+            properties = style[base + 4 + 2 * name_length:]
+            for sprm in (0x4A4F, 0x4A50, 0x4A51, 0x4A5E):
+                for match in re.finditer(re.escape(struct.pack("<H", sprm)), properties):
+                    named.add(fonts[struct.unpack_from("<H", properties, match.end())[0]])
+    return named
+
+
+FIB_FONTS = 0x9A + 15 * 8  # FibRgFcLcb97: fcSttbfFfn, lcbSttbfFfn (the font table)
+
+TEXT_NS = "{urn:oasis:names:tc:opendocument:xmlns:text:1.0}"
+STYLE_NS = "{urn:oasis:names:tc:opendocument:xmlns:style:1.0}"
+FO_NS = "{urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0}"
+XLINK_NS = "{http://www.w3.org/1999/xlink}"
+
+
+def runs(path):
+    """The paragraphs of an OpenDocument file, each a list of runs (text, bold, italic,
+    link address or None); bold and italic as the runs' character styles give them."""
+    root = ET.parse(path).getroot()
+    styles = {}
+    for style in root.iter(STYLE_NS + "style"):
+        properties = style.find(STYLE_NS + "text-properties")
+        get = properties.get if properties is not None else (lambda name: None)
+        styles[style.get(STYLE_NS + "name")] = (style.get(STYLE_NS + "parent-style-name"),
+                                               get(FO_NS + "font-weight"),
+                                               get(FO_NS + "font-style"))
+
+    def look(name, index):
+        while name in styles:
+            if styles[name][index]:
+                return styles[name][index]
+            name = styles[name][0]
+        return None
+
+    def walk(element, bold, italic, href, out):
+        if element.text:
+            out.append((element.text, bold, italic, href))
+        for child in element:
+            b, i, h = bold, italic, href
+            if child.tag == TEXT_NS + "span":
+                name = child.get(TEXT_NS + "style-name")
+                b = look(name, 1) == "bold" if look(name, 1) else bold
+                i = look(name, 2) == "italic" if look(name, 2) else italic
+            elif child.tag == TEXT_NS + "a":
+                h = child.get(XLINK_NS + "href")
+            walk(child, b, i, h, out)
+            if child.tail:
+                out.append((child.tail, bold, italic, href))
+        return out
+
+    return [walk(p, False, False, None, []) for p in root.iter() if p.tag in (
+        TEXT_NS + "p", TEXT_NS + "h")]
+
+
+def section_paragraphs(paragraphs, heading):
+    texts = ["".join(t for t, *_ in p).strip() for p in paragraphs]
+    start = texts.index(heading) + 1
+    end = next(i for i in range(start, len(texts)) if texts[i] in HEADINGS)
+    return [p for p, t in zip(paragraphs[start:end], texts[start:end]) if t]
+
+
+def plain(text):
+    """Text as typeset for print, compared as written: no-break spaces and hyphens plain."""
+    return " ".join(text.replace("\u00a0", " ").replace("\u2011", "-").split())
+
+
+# A card that the tool takes, and the faults it must name: (fault, text replaced, replacement,
+# line named, what the message says).
+FIXTURE = """Card: 11
+Caption: Проба
+Kind: Приказ
+Title: О пробе
+Requisites: от 1 января 2024 года № 1
+Register: V2400000001
+Checked: 13 декабря 2026 года
+Evidence: 1 января 2025 года
+
+## Главное
+
+- **С 1 января 2024 года** действует проба (ИПС «Әділет», п. 1, ред. на 01.01.2025).
+- **С 1 января 2025 года** проба изменена (по данным egov.kz на 01.01.2025).
+
+## Основные сведения
+
+Статус
+:   действует — по данным ИПС «Әділет» на 1 января 2025 года
+
+## Что сверить перед применением
+
+| Что сверить | Где сверить |
+|---|---|
+| Изменения после 1 января 2025 года | ИПС «Әділет» |
+
+## Источники
+
+| Документ | Где найти |
+|---|---|
+| Приказ | [adilet.zan.kz/rus/docs/V2400000001](https://adilet.zan.kz/rus/docs/V2400000001) |
+"""
+TOOL_ERRORS = [
+    ("stray |", "| ИПС «Әділет» |", "| ИПС | «Әділет» |", 24, "3 cells"),
+    ("no closing block", "## Что сверить перед применением", "## Что ещё", 26, "closing block"),
+    ("«Главное» not first", "## Главное", "## Кратко", 10, "opens with «## Главное»"),
+    ("a point without a date", "**С 1 января 2024 года**", "**Всегда**", 12, "date"),
+    ("a point without a source", "(по данным egov.kz на 01.01.2025).", "по данным egov.kz.", 13,
+     "source"),
+    ("a heading of a level not taken", "## Основные", "### Основные", 15, "## headings"),
+    ("HTML", "изменена", "<b>изменена</b>", 13, "HTML"),
+    ("an unclosed emphasis", "**С 1 января 2025 года**", "**С 1 января 2025 года", 13,
+     "not closed"),
+    ("an unknown header key", "Evidence:", "Evidense:", 8, "Key: value"),
+    ("evidence after the check", "Evidence: 1 января 2025", "Evidence: 1 января 2027", 8,
+     "later"),
+    ("a source without its link", "[adilet.zan.kz/rus/docs/V2400000001]"
+     "(https://adilet.zan.kz/rus/docs/V2400000001)", "ИПС «Әділет»", 30, "links"),
+    ("no register without saying so", "Register: V2400000001", "Register: —", 10,
+     "not found"),
+]
+
 
 if __name__ == "__main__":
     if len(sys.argv) > 1:
-        DocumentFiles.folder = ReferenceCards.folder = sys.argv.pop(1)
+        DocumentFiles.folder = ReferenceCards.folder = PrintedCards.folder = sys.argv.pop(1)
     unittest.main()

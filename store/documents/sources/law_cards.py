@@ -45,8 +45,10 @@ Everything else is done here, alike for every card: the page layout of
 law_card_template.fodt, the standing texts of cards/standing-texts.txt (the note,
 the hint, the dates line and the closing line), the links to the register, and
 Russian typography (no-break spaces that keep a date, a number and its unit, «№ 16»
-and «ст. 21» whole, a dash off the start of a line and a range such as «10–12» on
-one line). The .fodt files are kept in the repository; scripts/build-documents runs
+and «ст. 21» whole and a dash off the start of a line; a range such as «10–12» is
+printed with Word's non-breaking hyphen, the one dash Word keeps on one line). A
+table is followed by a little space, and the closing block keeps with the sources,
+which do not break: the last page never holds the sources alone. The .fodt files are kept in the repository; scripts/build-documents runs
 this script and converts them to Word.
 
     /usr/bin/python3 law_cards.py           write the 17 .fodt files next to this script
@@ -88,17 +90,18 @@ class CardError(ValueError):
 # --- typography ----------------------------------------------------------------------
 
 NB = "\u00a0"
-# Kept between a dash and the number after it («10–12», «2025–2026»): U+2060 WORD JOINER,
-# which LibreOffice never breaks at and which Word 97-2003 files keep as it is.
-JOINER = "\u2060"
+# Word 97-2003 breaks a line after any dash, whatever follows it; the one dash it keeps on
+# the line with its neighbours is its non-breaking hyphen, U+2011 in LibreOffice.
+NB_HYPHEN = "\u2011"
 MONTHS = ("января", "февраля", "марта", "апреля", "мая", "июня", "июля", "августа",
           "сентября", "октября", "ноября", "декабря")
 # Words and abbreviations that introduce a number: «ст. 21», «пункт 5», «глава 3».
 REFERENCE = (r"ст|стст|п|пп|подп|ч|гл|разд|прил|стр|рис|табл|ред|"
              r"[Сс]тать[яиеюйё]\w*|[Сс]татей|[Пп]одпункт\w*|[Пп]ункт\w*|[Гг]лав\w*|[Чч]аст\w*|"
              r"[Пп]риложени\w*|[Рр]аздел\w*|[Пп]араграф\w*|[Тт]аблиц\w*")
-# (pattern, replacement): where a line must not break, a space becomes a no-break one. Every
-# replacement keeps the text's length, so that the emphasis and links stay where they were.
+# (pattern, replacement): where a line must not break, a space becomes a no-break one and the
+# dash of a range of numbers a non-breaking hyphen. Every replacement keeps the text's length,
+# so that the emphasis and links stay where they were.
 TYPOGRAPHY = [(re.compile(p), r) for p, r in [
     (r"(?<=\d) (?=[а-яё%°])", NB),                     # 15 дней, 2022 года, 21 декабря, 10 %
     (r"(?<=\d) (?=\d{3}\b)", NB),                      # 1 000 тенге
@@ -110,15 +113,15 @@ TYPOGRAPHY = [(re.compile(p), r) for p, r in [
     (r"\b(%s)(\.?) (?=\d)" % REFERENCE, r"\1\2" + NB),  # ст. 21, пункт 5
     (r" (?=[—–] )", NB),                                # a dash never starts a line
     (r"(?<![^\s(«„])([вксоуиаВКСОУИА]) ", r"\1" + NB),  # one-letter words stay with the next
+    (r"(?<=[\d)])[–—-](?=\d)", NB_HYPHEN),              # 10–12, 2025–2026, 5-1), 10)–12)
 ]]
-RANGE = re.compile(r"(?<=[\d)][–—-])(?=\d)")  # 10–12, 2025–2026, 5-1), 10)–12)
 
 
 def typeset(text):
-    """The text with no-break spaces and joiners; its whitespace already single spaces."""
+    """The text with its no-break spaces and hyphens; whitespace already single spaces."""
     for pattern, replacement in TYPOGRAPHY:
         text = pattern.sub(replacement, text)
-    return RANGE.sub(JOINER, text)
+    return text
 
 
 # --- inline markup ---------------------------------------------------------------------
@@ -244,20 +247,14 @@ def odf(nodes):
         return "".join(out)
 
     text = re.sub(r"[ \t\r\n]+", " ", marked(nodes)).strip()
-    # The text is typeset without the markers; each marker goes back before the character
-    # it stood before (the typesetting keeps the length but for the joiners it inserts).
+    # The text is typeset without the markers, which then go back where they were.
     before = {}
     for index, m in enumerate(re.finditer("[\x01-\x06]", text)):
         before.setdefault(m.start() - index, []).append(m.group())
     plain = typeset(re.sub("[\x01-\x06]", "", text))
     hrefs = iter(hrefs)
-    out, count = [], 0
-    for ch in plain + "\0":
-        if ch != JOINER:
-            out.extend(tag(mark, hrefs) for mark in before.get(count, ()))
-            count += 1
-        out.append(escape(ch))
-    return "".join(out)[:-1]
+    return "".join("".join(tag(mark, hrefs) for mark in before.get(i, ())) + escape(ch)
+                   for i, ch in enumerate(plain + "\0"))[:-1]
 
 
 def tag(mark, hrefs):
@@ -338,6 +335,24 @@ class Block:
     def __init__(self, kind, line, content, **extra):
         self.kind, self.line, self.content = kind, line, content
         self.__dict__.update(extra)
+
+    def texts(self):
+        """Each piece of inline markup in the block."""
+        if self.kind in ("h2", "p"):
+            return [self.content]
+        if self.kind == "ul":
+            return [nodes for _, nodes in self.content]
+        if self.kind == "dl":
+            return [nodes for _, label, value in self.content for nodes in (label, value)]
+        return [nodes for _, row in self.content for nodes in row]
+
+
+def card_texts(header, sections):
+    """Each piece of inline markup a card prints, the header's first."""
+    yield from (header[key] for key in ("requisites", "notice") if key in header)
+    for _, _, blocks in sections:
+        for block in blocks:
+            yield from block.texts()
 
 
 def read_blocks(lines, first, where):
@@ -661,26 +676,32 @@ def render_body(header, sections, tables, texts):
             kaz=[link(REGISTER_LINK % ("kaz", header["register"]))])))
     if header.get("notice"):
         parts.append(boxed("Внимание", "Notice", texts["notice title"], header["notice"]))
+        parts.append('<text:p text:style-name="After_Table"/>')  # two tables would merge
     parts.append(boxed("Примечание", "Note", texts["note title"], texts["note"]))
     dates = filled(texts["dates"], checked=[header["checked"]], evidence=[header["evidence"]])
     for name, _, blocks in sections:
         parts.append(para("Heading_20_2", name))
         if name == RELATED:
             parts.append(para("Hint", texts["related hint"]))
-        for block in blocks:
+        # The closing block keeps with the sources, which do not break: the last page
+        # never holds the sources alone.
+        keep = "_Keep" if name == CLOSING else ""
+        for number, block in enumerate(blocks):
+            if number and blocks[number - 1].kind in ("table", "dl"):
+                # Word has no space after a table; an empty small paragraph gives it.
+                parts.append('<text:p text:style-name="After_Table%s"/>' % keep)
             if block.kind == "dl":
                 parts.append(facts_table(block.content))
             elif block.kind == "p":
-                parts.append(para("Text_20_body", block.content))
+                parts.append(para("Text_20_body" + keep, block.content))
             elif block.kind == "ul":
-                parts.append(bullet_list(block.content,
-                                         "Main_Item" if name == MAIN else "List_Item"))
+                parts.append(bullet_list(block.content, "Main_Item" if name == MAIN
+                                         else "List_Item" + keep))
             elif name == SOURCES:
-                # The sources end the card with the dates they were looked at and the
-                # evidence they give, in one table, so that the last line is never alone.
+                # The dates the sources were looked at end the sources' table.
                 parts.append(tables.table(block, "Sources", para("Hint", dates)))
             else:
-                parts.append(tables.table(block))
+                parts.append(tables.table(block, "Closing" if keep else "Grid"))
     parts.append(para("End_Note", texts["end"]))
     return "\n".join(parts)
 
