@@ -21,8 +21,9 @@ gives is a hyperlink in the Word file. Each card's source (sources/DOCnn.fodt)
 must be what its text file (sources/cards/docnn.md) gives, so that no edit is
 left unbuilt, and the tool that lays the cards out names the file and line of a
 fault. The cards are opened again in LibreOffice: their links, bold and italic
-survive the conversion to Word 97-2003, the sources never stand on a page of
-their own, and no line ends in a number's neighbour («№», «ст.», «10–»).
+survive the conversion to Word 97-2003, the sources never start a page and the
+last page holds at least their last three, and no line ends in a number's
+neighbour («№», «ст.», «10–»).
 
 The templates (contracts, the commission's regulation, the order, the notices)
 are handed over on paper, so what only helps the one filling them in lives in
@@ -39,6 +40,7 @@ import sys
 import tempfile
 import unittest
 import xml.etree.ElementTree as ET
+from urllib.parse import unquote
 
 import olefile
 
@@ -310,7 +312,7 @@ class ReferenceCards(unittest.TestCase):
         for n, text, _ in self.card_texts():
             with self.subTest(document="DOC%d" % n):
                 header, sections = law_cards.read_card(n)
-                written = {href for nodes in law_cards.card_texts(header, sections)
+                written = {unquote(href) for nodes in law_cards.card_texts(header, sections)
                            for _, href in law_cards.links_of(nodes)}
                 self.assertTrue(written, "the card links to nothing")
                 self.assertEqual(written - set(hyperlinks(text)), set(), "links lost")
@@ -369,8 +371,11 @@ class ReferenceCards(unittest.TestCase):
                         hedge and part[max(0, hedge.start() - 60):hedge.end() + 40]))
 
     def test_our_sentences_write_the_child_with_yo(self):
-        for n, text, _ in self.card_texts():
+        for n, text, header in self.card_texts():
             with self.subTest(document="DOC%d" % n):
+                # The act's title and the button's caption are quoted as they are.
+                for name in (header["title"], header["caption"]):
+                    text = text.replace(name, "")
                 for match in re.finditer(r"\b[Рр]ебен(ок|ка|ку|ком|ке)\b", text):
                     quoted = text.count("«", 0, match.start()) > text.count("»", 0, match.start())
                     self.assertTrue(quoted, "«ребенок» outside a quoted title: %r"
@@ -442,7 +447,8 @@ class PrintedCards(unittest.TestCase):
                 links = set()
                 for p in paragraphs:
                     for href in {h for _, _, _, h in p if h}:
-                        links.add((plain("".join(t for t, _, _, h in p if h == href)), href))
+                        links.add((plain("".join(t for t, _, _, h in p if h == href)),
+                                   unquote(href)))
                 for nodes in law_cards.card_texts(header, sections):
                     for node in law_cards.walk(nodes):
                         if isinstance(node, str):
@@ -450,7 +456,7 @@ class PrintedCards(unittest.TestCase):
                         kind, children, href = node
                         text = plain(law_cards.text_of(children))
                         if kind == "a":
-                            self.assertIn((text, href), links)
+                            self.assertIn((text, unquote(href)), links)
                         else:
                             self.assertIn(text, found[kind], "lost %s" % kind)
                 main = section_paragraphs(paragraphs, MAIN)
@@ -466,9 +472,14 @@ class PrintedCards(unittest.TestCase):
                                       capture_output=True, text=True).stdout
                 pages = [[line.strip() for line in page.split("\n") if line.strip()]
                          for page in text.split("\f") if page.strip()]
-                last = next(i for i, page in enumerate(pages) if "Источники" in page)
-                self.assertEqual(last, len(pages) - 1, "the sources run on to a page of their own")
-                self.assertNotEqual(pages[last][0], "Источники", "a page holds only the sources")
+                heading = next(page for page in pages if "Источники" in page)
+                self.assertNotEqual(heading[0], "Источники", "the sources start a page")
+                # The sources may run on to the last page, but never fewer than their last three.
+                _, sections = self.tool.read_card(n)
+                last = plain(" ".join(pages[-1]))
+                for _, cells in sections[-1][2][0].content[1:][-3:]:
+                    source = " ".join(plain(self.tool.text_of(cells[0])).split()[:4])
+                    self.assertIn(source, last, "one of the last sources is not on the last page")
                 for page in pages:
                     for line in page:
                         self.assertNotRegex(line, SPLIT, "a number split from its neighbour")
@@ -491,8 +502,9 @@ def section(text, heading):
 
 
 def hyperlinks(text):
-    """The addresses of the HYPERLINK fields in a Word document's text."""
-    return re.findall(r'\x13\s*HYPERLINK\s+"([^"]+)"', text)
+    """The addresses of the HYPERLINK fields in a Word document's text, %-escapes decoded as
+    LibreOffice writes them."""
+    return [unquote(url) for url in re.findall(r'\x13\s*HYPERLINK\s+"([^"]+)"', text)]
 
 
 def day(date):
@@ -583,8 +595,10 @@ def section_paragraphs(paragraphs, heading):
 
 
 def plain(text):
-    """Text as typeset for print, compared as written: no-break spaces and hyphens plain."""
-    return " ".join(text.replace("\u00a0", " ").replace("\u2011", "-").split())
+    """Text as typeset for print, compared as written: no-break spaces plain, and the dash of a
+    range of numbers a hyphen."""
+    text = re.sub(r"(?<=[\d)])[‑–—](?=\d)", "-", text.replace("\u00a0", " "))
+    return " ".join(text.split())
 
 
 # A card that the tool takes, and the faults it must name: (fault, text replaced, replacement,

@@ -47,8 +47,9 @@ the hint, the dates line and the closing line), the links to the register, and
 Russian typography (no-break spaces that keep a date, a number and its unit, «№ 16»
 and «ст. 21» whole and a dash off the start of a line; a range such as «10–12» is
 printed with Word's non-breaking hyphen, the one dash Word keeps on one line). A
-table is followed by a little space, and the closing block keeps with the sources,
-which do not break: the last page never holds the sources alone. The .fodt files are kept in the repository; scripts/build-documents runs
+table is followed by a little space; the closing block keeps with the sources' heading,
+and the sources may break across pages but keep their last three rows with the closing
+line: a page never starts with the sources, nor holds only their last row or two. The .fodt files are kept in the repository; scripts/build-documents runs
 this script and converts them to Word.
 
     /usr/bin/python3 law_cards.py           write the 17 .fodt files next to this script
@@ -228,10 +229,12 @@ def links_of(nodes):
 # Markers that stand for the start and end of a span while the text is typeset.
 OPEN = {"b": "\x01", "i": "\x03", "a": "\x05"}
 CLOSE = {"b": "\x02", "i": "\x04", "a": "\x06"}
+RAW_ON, RAW_OFF = "\x07", "\x08"  # around a link's address, which is not typeset
 
 
 def odf(nodes):
-    """The nodes as the content of an OpenDocument paragraph, typeset."""
+    """The nodes as the content of an OpenDocument paragraph, typeset; a link that reads as its
+    address is left as written, so that it can be typed in again."""
     hrefs = []
 
     def marked(nodes):
@@ -241,17 +244,27 @@ def odf(nodes):
                 out.append(node)
             else:
                 kind, children, href = node
+                inner = marked(children)
                 if href:
                     hrefs.append(href)
-                out.append(OPEN[kind] + marked(children) + CLOSE[kind])
+                    if text_of(children) == re.sub(r"^https?://", "", href):
+                        inner = RAW_ON + inner + RAW_OFF
+                out.append(OPEN[kind] + inner + CLOSE[kind])
         return "".join(out)
 
     text = re.sub(r"[ \t\r\n]+", " ", marked(nodes)).strip()
     # The text is typeset without the markers, which then go back where they were.
-    before = {}
-    for index, m in enumerate(re.finditer("[\x01-\x06]", text)):
-        before.setdefault(m.start() - index, []).append(m.group())
-    plain = typeset(re.sub("[\x01-\x06]", "", text))
+    before, raw, start = {}, set(), None
+    for index, m in enumerate(re.finditer("[\x01-\x08]", text)):
+        position = m.start() - index
+        if m.group() == RAW_ON:
+            start = position
+        elif m.group() == RAW_OFF:
+            raw.update(range(start, position))
+        else:
+            before.setdefault(position, []).append(m.group())
+    written = re.sub("[\x01-\x08]", "", text)
+    plain = "".join(written[i] if i in raw else ch for i, ch in enumerate(typeset(written)))
     hrefs = iter(hrefs)
     return "".join("".join(tag(mark, hrefs) for mark in before.get(i, ())) + escape(ch)
                    for i, ch in enumerate(plain + "\0"))[:-1]
@@ -610,8 +623,10 @@ class Tables:
         self.styles = []
         self.count = 0
 
-    def table(self, block, style="Grid", foot=""):
-        """A table; foot, if given, is a last row of one cell across all columns."""
+    def table(self, block, style="Grid", foot="", kept=0):
+        """A table; foot, if given, is a last row of one cell across all columns; the last kept
+        rows keep with what follows them (Word and LibreOffice both keep a row whose
+        paragraphs keep with the next), the last of them with the paragraph after the table."""
         self.count += 1
         name = "Table%d" % self.count
         widths = block.widths
@@ -629,7 +644,9 @@ class Tables:
                 % "".join(cell("Check.Head", para("Table_Head", c)) for c in head))
         body = "".join(
             '<table:table-row table:style-name="Row">%s</table:table-row>'
-            % "".join(cell("Check.Cell", para("Table_Text", c)) for c in r) for _, r in rows)
+            % "".join(cell("Check.Cell", para("Table_Text_Keep" if i >= len(rows) - kept
+                                                else "Table_Text", c)) for c in r)
+            for i, (_, r) in enumerate(rows))
         if foot:
             body += ('<table:table-row table:style-name="Row"><table:table-cell table:style-name='
                      '"Sources.Foot" table:number-columns-spanned="%d" office:value-type="string">'
@@ -683,8 +700,7 @@ def render_body(header, sections, tables, texts):
         parts.append(para("Heading_20_2", name))
         if name == RELATED:
             parts.append(para("Hint", texts["related hint"]))
-        # The closing block keeps with the sources, which do not break: the last page
-        # never holds the sources alone.
+        # The closing block keeps with the sources' heading (see the sources below).
         keep = "_Keep" if name == CLOSING else ""
         for number, block in enumerate(blocks):
             if number and blocks[number - 1].kind in ("table", "dl"):
@@ -698,11 +714,12 @@ def render_body(header, sections, tables, texts):
                 parts.append(bullet_list(block.content, "Main_Item" if name == MAIN
                                          else "List_Item" + keep))
             elif name == SOURCES:
-                # The dates the sources were looked at end the sources' table.
-                parts.append(tables.table(block, "Sources", para("Hint", dates)))
+                # The dates the sources were looked at and the closing line end the sources'
+                # table, which may break across pages but keeps its last three rows with them.
+                parts.append(tables.table(block, "Sources", para("Hint", dates)
+                                          + para("End_Note", texts["end"]), kept=3))
             else:
-                parts.append(tables.table(block, "Closing" if keep else "Grid"))
-    parts.append(para("End_Note", texts["end"]))
+                parts.append(tables.table(block, kept=len(block.content) if keep else 0))
     return "\n".join(parts)
 
 
