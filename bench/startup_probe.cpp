@@ -87,6 +87,18 @@ double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The DAMAGE extension's request code: asking it to watch a window that cannot be drawn into (an
+// input-only one, which toolkits and accessibility bridges make) or that is gone already is
+// refused with an error, which is of no interest here. Any other error is reported.
+int damageRequest = -1;
+int IgnoreUnwatchableWindows(Display* display, XErrorEvent* error) {
+  if (error->request_code == damageRequest || error->error_code == BadWindow) return 0;
+  char text[256];
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "startup_probe: X error %s (request %d)\n", text, error->request_code);
+  return 0;
+}
+
 // The next event, or false when none comes within the time left.
 bool NextEvent(Display* display, XEvent& event, Clock::time_point deadline) {
   while (XPending(display) == 0) {
@@ -116,7 +128,11 @@ int main(int argc, char* argv[]) {
   }
   Display* display = XOpenDisplay(nullptr);
   int damageEvent = 0, damageError = 0;
-  if (display == nullptr || !XDamageQueryExtension(display, &damageEvent, &damageError)) return 2;
+  int firstEvent = 0, firstError = 0;
+  if (display == nullptr || !XDamageQueryExtension(display, &damageEvent, &damageError) ||
+      !XQueryExtension(display, "DAMAGE", &damageRequest, &firstEvent, &firstError))
+    return 2;
+  XSetErrorHandler(IgnoreUnwatchableWindows);
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, True);
 

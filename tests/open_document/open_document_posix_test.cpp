@@ -56,8 +56,9 @@ void MakeSocket(const std::string& path) {
   ::sockaddr_un address{};
   address.sun_family = AF_UNIX;
   path.copy(address.sun_path, sizeof address.sun_path - 1);
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const ::sockaddr*>(&address), sizeof address), 0);
+  const int bound = ::bind(fd, reinterpret_cast<const ::sockaddr*>(&address), sizeof address);
   ::close(fd);
+  ASSERT_EQ(bound, 0);
 }
 
 // What may stand at a document's name besides a plain file. None of it is read, written or

@@ -9,8 +9,8 @@ namespace orvinta {
 namespace {
 
 TEST(DocumentStore, LinuxMatchesNamesExactly) {
-  EXPECT_THROW(TResourceStream("doc1", "FILE"), EResNotFound);
-  EXPECT_THROW(TResourceStream("DOC1", "file"), EResNotFound);
+  EXPECT_THROW(const TResourceStream stream("doc1", "FILE"), EResNotFound);
+  EXPECT_THROW(const TResourceStream stream("DOC1", "file"), EResNotFound);
 }
 
 }  // namespace

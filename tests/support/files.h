@@ -32,8 +32,8 @@ inline std::map<std::string, std::string> FolderContents(const std::string& fold
   std::map<std::string, std::string> files;
   const std::filesystem::path root = PathOf(folder);
   for (const auto& file : std::filesystem::recursive_directory_iterator(root)) {
-    std::string& content = files[Utf8(file.path().lexically_relative(root))];
-    if (file.is_regular_file()) content = ReadFile(Utf8(file.path()));
+    files[Utf8(file.path().lexically_relative(root))] =
+        file.is_regular_file() ? ReadFile(Utf8(file.path())) : std::string();
   }
   return files;
 }

@@ -39,10 +39,18 @@ std::shared_ptr<void> HeldOpenElsewhere(const std::string& path) {
   const bool locked = ::read(ready[0], &ok, 1) == 1 && ok == 'y';
   ::close(ready[0]);
   // However the test ends, the other program lets go and ends.
-  std::shared_ptr<void> letGo(nullptr, [other, done = done[1]](void*) {
-    ::close(done);
-    ::waitpid(other, nullptr, 0);
-  });
+  struct LetGo {
+    LetGo(pid_t other, int done) : other(other), done(done) {}
+    LetGo(const LetGo&) = delete;
+    LetGo& operator=(const LetGo&) = delete;
+    ~LetGo() {
+      ::close(done);
+      ::waitpid(other, nullptr, 0);
+    }
+    pid_t other;
+    int done;
+  };
+  auto letGo = std::make_shared<LetGo>(other, done[1]);
   if (!locked) throw std::runtime_error("the other program could not lock " + path);
   return letGo;
 }
