@@ -33,6 +33,7 @@ filled in, costs that fall or stand still, ties) and name what given cells must 
 """
 import contextlib
 import ctypes
+import decimal
 import os
 import random
 import re
@@ -111,28 +112,28 @@ RELATIONS = {
         # plan and fact differ in months or in the items filled in: see CostWorkbookCases.
         ("diff", "D7:D13", "C7:C13", "E7:E13"),  # children, months, working days, child-days, rate
         ("relative", "D7:D13", "C7:C13", "F7:F13"),
-        ("sum", "C20:D29", "C30:D30"),  # cost items, plan and fact
-        ("sum", "G20:G29", "G30:G30"),  # planned shares make 100 %
-        ("sum", "J20:J29", "J30:J30"),  # planned cost per child a month
-        ("diff", "D35:D37", "C35:C37", "E35:E37"),  # per child, per child-day, food per child-day
-        ("relative", "D35:D37", "C35:C37", "F35:F37"),
-        ("sum", "C41:D44", "C45:D45"),  # income by source
-        ("diff", "C50:D50", "C51:D51", "C52:D52"),  # result = income - cost, plan and fact
-        ("diff", "C53:D53", "C54:D54", "C55:D55"),  # the same per child a month
-        ("diff", "D53:D55", "C53:C55", "E53:E55"),
-        ("ratio", "C50:D50", "C51:D51", "C56:D56"),  # income covers cost
+        ("sum", "C20:D32", "C33:D33"),  # cost items with the spare rows, plan and fact
+        ("sum", "G20:G32", "G33:G33"),  # planned shares make 100 %
+        ("sum", "J20:J32", "J33:J33"),  # planned cost per child a month
+        ("diff", "D37:D39", "C37:C39", "E37:E39"),  # per child, per child-day, food per child-day
+        ("relative", "D37:D39", "C37:C39", "F37:F39"),
+        ("sum", "C43:D46", "C47:D47"),  # income by source
+        ("diff", "C51:D51", "C52:D52", "C53:D53"),  # result = income - cost, plan and fact
+        ("diff", "C54:D54", "C55:D55", "C56:D56"),  # the same per child a month
+        ("diff", "D54:D56", "C54:C56", "E54:E56"),
+        ("ratio", "C51:D51", "C52:D52", "C57:D57"),  # income covers cost
     ],
-    "DOC9": [
-        ("sum", "C9:C10", "C11:C11"),  # children: state-ordered and paid places
-        ("sum", "C13:C14", "C15:C15"),  # child-days of both
-        ("sum", "E24:G27", "E28:G28"),  # employer's charges on pay: computed, actual, used
-        ("sum", "C33:G42", "C43:G43"),  # cost items and their shares, per child, per child-day
-        ("diff", "C47", "C48", "C49"),  # food per child-day against its norm
-        ("sum", "E54:E57", "E58:E58"),  # income by source
-        ("diff", "C62:D62", "C63:D63", "C64:D64"),  # result for the period and per child a month
-        ("ratio", "C62", "C63", "C65"),
-        ("diff", "D66", "D63", "D67"),  # rate per child against cost per child
-        ("diff", "D68", "D63", "D69"),  # parents' fee against cost per child
+    "DOC9": [  # its first sheet; the charges come from the staff sheet: see CostWorkbookCases
+        ("sum", "C10:C11", "C12:C12"),  # children: state-ordered and paid places
+        ("sum", "C14:C15", "C16:C16"),  # child-days of both
+        ("sum", "E26:G29", "E30:G30"),  # employer's charges: computed, actual, used
+        ("sum", "C35:G47", "C48:G48"),  # cost items with the spare rows, shares, per child...
+        ("diff", "C52", "C53", "C54"),  # food per child-day against its norm
+        ("sum", "E59:E62", "E63:E63"),  # income by source
+        ("diff", "C67:D67", "C68:D68", "C69:D69"),  # result for the period and per child a month
+        ("ratio", "C67", "C68", "C70"),
+        ("diff", "D71", "D68", "D72"),  # rate per child against cost per child
+        ("diff", "D73", "D68", "D74"),  # parents' fee against cost per child
     ],
     "DOC10": [
         ("sum", "C11:F20", "C21:F21"),  # cost items and their shares, both periods
@@ -168,17 +169,17 @@ RULES = {
         "charts": [["C8:F8", "C19:F19", "C9:F9", "C11:F11"]],  # the quarters: total, main items
     },
     "DOC2": {
-        "blocks": [("C20:D29", "C30:D30"), ("C41:D44", "C45:D45")],  # costs; income
-        "follow": ["C52", "D52"],  # the result follows either block
+        "blocks": [("C20:D32", "C33:D33"), ("C43:D46", "C47:D47")],  # costs; income
+        "follow": ["C53", "D53"],  # the result follows either block
         "whole": ["C7:D12"],  # children, months, working days, child-days
-        "tables": ["5:16", "17:31", "33:37", "39:46", "48:56"],
+        "tables": ["5:16", "17:34", "35:39", "41:48", "49:57"],
         "charts": [],
     },
     "DOC9": {
-        "blocks": [("C33:G42", "C43:G43")],
-        "follow": ["D33", "C63", "D63", "C64"],
-        "whole": ["C7", "C9:C15"],  # months, children, working days, child-days
-        "tables": ["4:20", "22:29", "31:43", "45:50", "52:58", "60:69"],
+        "blocks": [("C35:G47", "C48:G48")],
+        "follow": ["D35", "C68", "C69"],  # the share of pay, the cost, the result
+        "whole": ["C8", "C10:C16"],  # months, children, working days, child-days
+        "tables": ["5:21", "23:31", "33:49", "50:55", "57:64", "66:74"],
         "charts": [],
     },
     "DOC10": {
@@ -222,23 +223,30 @@ CASES = {
     ],
     # More cases of DOC2 and DOC9, found by their labels, are in CostWorkbookCases below.
     "DOC2": [
+        ("as it opens", None, {"C7:K57": None}),
         ("a plan without fact", {"C7:C13": [60, 40, 12, 247, 12000, 8000, 65000],
-                                 "C20:C29": YEAR_PLAN, "C42:C44": [21600000, 1200000, 0]},
-         {"C30": sum(YEAR_PLAN), "G30": 1, "J30": NUMBER, "B31": "", "E20:F30": None,
-          "H20:I29": None, "C35:C37": NUMBER, "D35:F37": None, "C45": NUMBER, "E45:F45": None,
-          "C50:C56": NUMBER, "D50:E56": None}),
+                                 "C20:C29": YEAR_PLAN, "C44:C46": [21600000, 1200000, 0]},
+         {"C33": sum(YEAR_PLAN), "G33": 1, "J33": NUMBER, "B34": "", "E20:F33": None,
+          "H20:I32": None, "C37:C39": NUMBER, "D37:F39": None, "C47": NUMBER, "E47:F47": None,
+          "C51:C57": NUMBER, "D51:E57": None}),
         ("a fact for fewer income sources than the plan",
          {"C7:D7": 60, "C9:D9": 12, "C20:C29": YEAR_PLAN, "D20:D29": YEAR_PLAN,
-          "C42:C43": [21600000, 1200000], "D42": 21600000},
-         {"D45": 21600000, "E45:F45": None, "D50": None, "D52": None, "C52": NUMBER,
-          "E30": 0, "B31": ""}),
+          "C44:C45": [21600000, 1200000], "D44": 21600000},
+         {"D47": 21600000, "E47:F47": None, "D51": None, "D53": None, "C53": NUMBER,
+          "E33": 0, "B34": ""}),
+        ("an article of her own in a spare row",
+         {"C7:D7": 60, "C9:D9": 12, "C20:D30": 100000, "C31": 50000, "D31": 70000},
+         {"C33": 1150000, "D33": 1170000, "G33": 1, "H33": 1, "G31": 50000 / 1150000,
+          "J33": 1150000 / 720, "K33": 1170000 / 720, "C37": round(1150000 / 720),
+          "B34": ""}),
     ],
     "DOC9": [
-        ("the example on the general regime", None,
-         {"E24": 172800, "E25": 144000, "E26": 86400, "E27": 100800, "G28": 504000, "C34": 504000,
-          "C43": 6036000, "E58": NUMBER, "C64": NUMBER, "B29": "", "B44": "", "B59": ""}),
-        ("rates without pay", {"C24:C27": [0.06, 0.05, 0.03, 0.035]},
-         {"E24:G28": None, "C34": None, "C43": None}),
+        ("as it opens", None, {"C12:C18": None, "C25:G30": None, "C35:G48": None,
+                               "C52:C55": None, "C59:E63": None, "C67:D74": None}),
+        ("an article of her own in a spare row",
+         {"C10:C11": [40, 20], "C8": 1, "C37:C44": 100000, "C45": 50000},
+         {"C48": 850000, "D48": 1, "D45": 50000 / 850000, "E48": 850000 / 60,
+          "B49": ""}),
     ],
     "DOC10": [
         ("the example", None,
@@ -591,8 +599,10 @@ class Workbooks(OfficeTestCase):
 
     def workbooks(self):
         """The workbooks: the .xls files of the folder."""
+        only = os.environ.get("ORVINTA_WORKBOOKS", "").split()  # e.g. "DOC2 DOC9"
         stems = sorted(f[:-4] for f in os.listdir(self.folder)
-                       if f.startswith("DOC") and f.endswith(".xls"))
+                       if f.startswith("DOC") and f.endswith(".xls")
+                       and (not only or f[:-4] in only))
         self.assertTrue(stems, "no workbooks in %s" % self.folder)
         return stems
 
@@ -842,12 +852,13 @@ def screen_text(document):
 
 
 class Sheet:
-    """The first sheet of a workbook, its rows found by the label in column B, so that a case
-    reads as the accountant fills it in: ("Питание", "D") is the actual food cost."""
+    """A sheet of a workbook (the first unless named), its rows found by the label in column B,
+    so that a case reads as the accountant fills it in: ("Питание", "D") is the actual food
+    cost."""
 
-    def __init__(self, document):
+    def __init__(self, document, name=None):
         self.document = document
-        self.sheet = document.Sheets.getByIndex(0)
+        self.sheet = document.Sheets.getByName(name) if name else document.Sheets.getByIndex(0)
         document.enableAutomaticCalculation(False)
         cursor = self.sheet.createCursor()
         cursor.gotoEndOfUsedArea(False)
@@ -905,10 +916,53 @@ RESULT = "Результат за период (доходы − себесто�
 STATE_BY_DAYS = "Доход по государственному заказу по расчёту, тенге"
 STATE_CHARGED = "Доход по государственному заказу, начисленный фактически, тенге"
 GENERAL, SIMPLIFIED = "общеустановленный", "упрощённая декларация"
-CHARGES = ["Социальный налог (Налоговый кодекс РК, 2026 г.)",
-           "Социальные отчисления (Социальный кодекс РК, 2026 г.)",
-           "Отчисления на обязательное социальное медицинское страхование (закон об ОСМС, 2026 г.)",
-           "Обязательные пенсионные взносы работодателя (Социальный кодекс РК, 2026 г.)"]
+CHARGES = ["Социальный налог (СН)", "Социальные отчисления (СО)",
+           "Обязательные пенсионные взносы работодателя (ОПВР)",
+           "Отчисления на обязательное социальное медицинское страхование (ООСМС)"]
+PAY = "Оплата труда (начислено)"
+CHARGES_TOTAL = "Итого налогов и отчислений"
+
+# The employer's charges of 2026, computed here on their own for each employee of DOC9's
+# staff sheet: the minimum wage (МЗП), the monthly index (МРП), and every rate and limit.
+MZP, MRP = 85000, 4325
+YES, HEAVY, OTHER = "да", "I–II бессрочно", "другая"
+# (who, monthly pay, born before 1975, pensioner, disability): each minimum, ceiling and
+# exemption the rules distinguish.
+EMPLOYEES = [
+    ("below every minimum", 50000, "", "", ""),
+    ("a teacher", 260000, "", "", ""),
+    ("above the ceiling of social contributions", 700000, "", "", ""),
+    ("above the ceiling of the employee's health contributions", 2000000, "", "", ""),
+    ("above the ceiling of the employer's health contributions", 4000000, "", "", ""),
+    ("above the ceilings of pension contributions", 5000000, "", "", ""),
+    ("born before 1975", 300000, YES, "", ""),
+    ("a pensioner", 190000, YES, YES, ""),
+    ("disabled, group I or II for good", 200000, "", "", HEAVY),
+    ("disabled otherwise", 250000, "", "", OTHER),
+    ("paid nothing this month", 0, "", "", ""),
+]
+
+
+def whole_tenge(x):
+    """Rounded to the tenge as a spreadsheet rounds: halves away from zero."""
+    return int(decimal.Decimal(repr(x)).quantize(decimal.Decimal(1), decimal.ROUND_HALF_UP))
+
+
+def employer_charges(pay, born_before_1975, pensioner, disability, regime):
+    """{column of the staff sheet: amount} for one employee and one month."""
+    exempt = pensioner == YES or disability == HEAVY
+    opv = 0 if exempt else whole_tenge(min(pay, 50 * MZP) * 0.10)
+    vosms = 0 if pensioner == YES or disability else whole_tenge(min(pay, 20 * MZP) * 0.02)
+    sn_base = max(pay - opv - vosms, 14 * MRP) if pay > 0 else 0
+    so_base = 0 if exempt or pay == 0 else min(max(pay - opv, MZP), 7 * MZP)
+    opvr_base = 0 if exempt or born_before_1975 == YES or pay == 0 else min(max(pay, MZP),
+                                                                           50 * MZP)
+    oosms_base = min(pay, 40 * MZP)
+    sn = {GENERAL: whole_tenge(sn_base * 0.06), SIMPLIFIED: 0, "": ""}[regime]
+    return {"G": opv, "H": vosms, "I": sn_base, "J": sn, "K": so_base,
+            "L": whole_tenge(so_base * 0.05), "M": opvr_base,
+            "N": whole_tenge(opvr_base * 0.035), "O": oosms_base,
+            "P": whole_tenge(oosms_base * 0.03)}
 
 
 class CostWorkbookCases(OfficeTestCase):
@@ -1005,7 +1059,8 @@ class CostWorkbookCases(OfficeTestCase):
             ("DOC9", "Прочие доходы", "D", "Доходы всего", "E")]
         for stem, label, column, total, total_column in cases:
             with self.subTest(workbook=stem, cell=label):
-                book = self.doc2_year(10) if stem == "DOC2" else self.doc9(GENERAL)
+                book = self.doc2_year(10) if stem == "DOC2" else self.doc9(GENERAL, values={
+                    ("Питание", "C"): 1000000, ("Платные дополнительные услуги", "D"): 450000})[0]
                 book.fill({(label, column): 8100000})
                 self.assertEqual(book.below(total), "")
                 before = book.value(total, total_column)
@@ -1013,58 +1068,95 @@ class CostWorkbookCases(OfficeTestCase):
                 self.assertIn("текстом", book.below(total))
                 self.assertEqual(before - book.value(total, total_column), 8100000)
 
-    def doc9(self, regime, values=()):
-        """DOC9 as shipped (an October of a 60-child kindergarten), on the given tax regime,
-        with the values changed."""
+    def doc9(self, regime, values=(), staff=EMPLOYEES, months=1):
+        """DOC9 with its staff and the tax regime, the months of the period, and the values
+        changed; returns the cost sheet and the staff sheet."""
         book = self.open("DOC9")
-        book.fill({("Налоговый режим организации", "C"): regime, **dict(values)})
-        return book
+        people = Sheet(book.document, "Сотрудники")
+        first = people.rows["Итого за месяц"] - 25  # the 25 rows of the staff table
+        for i, (_, pay, born, pensioner, disability) in enumerate(staff):
+            row = people.sheet.getCellRangeByName("C%d:F%d" % (first + i, first + i))
+            row.setDataArray(((pay, born, pensioner, disability),))
+        people.first = first
+        book.fill({("Налоговый режим организации", "C"): regime,
+                   ("Число месяцев в периоде", "C"): months, **dict(values)})
+        return book, people
 
-    def test_doc9_employer_charges_under_each_regime(self):
-        pay = 2880000
-        rates = [0.06, 0.05, 0.03, 0.035]
-        for regime, social_tax in ((GENERAL, round(pay * 0.06)), (SIMPLIFIED, 0), ("", "")):
+    def test_doc9_charges_each_employee_on_own_base_minimum_and_ceiling(self):
+        for regime in (GENERAL, SIMPLIFIED, ""):
             with self.subTest(regime=regime or "not chosen"):
-                book = self.doc9(regime, values={("Оплата труда", "C"): pay})
-                self.assertEqual([book.value(c, "C") for c in CHARGES], rates)
-                computed = [book.value(c, "E") for c in CHARGES]
-                self.assertEqual(computed, [social_tax] + [round(pay * r) for r in rates[1:]])
-                total = sum(v for v in computed if v != "")
-                self.assertEqual(book.value("Итого налогов и отчислений", "G"), total)
-                self.assertEqual(book.value("Налоги и отчисления с оплаты труда", "C"), total)
-                note = book.below("Итого налогов и отчислений")
+                book, people = self.doc9(regime, months=3)
+                totals = dict.fromkeys("GHIJKLMNOP", 0)
+                for i, employee in enumerate(EMPLOYEES):
+                    want = employer_charges(*employee[1:], regime)
+                    got = {c: people.sheet.getCellRangeByName("%s%d" % (c, people.first + i))
+                           for c in want}
+                    got = {c: cell.getValue() if cell.getString() != "" else ""
+                           for c, cell in got.items()}
+                    self.assertEqual(got, want, employee[0])
+                    for c, v in want.items():
+                        totals[c] = totals[c] + v if v != "" else ""
+                for c, v in totals.items():
+                    self.assertEqual(people.value("Итого за месяц", c), v, c)
+                # The period's pay and charges flow into the cost sheet: a quarter here.
+                pay = sum(e[1] for e in EMPLOYEES)
+                self.assertEqual(book.value(PAY, "G"), pay * 3)
+                self.assertEqual(book.value("Оплата труда", "C"), pay * 3)
+                charges = [totals[c] for c in "JLNP"]
+                self.assertEqual([book.value(c, "E") for c in CHARGES],
+                                 [v * 3 if v != "" else "" for v in charges])
+                self.assertEqual([book.value(c, "D") for c in CHARGES],
+                                 [totals[c] * 3 for c in "IKMO"])
+                used = sum(v for v in charges if v != "") * 3
+                self.assertEqual(book.value(CHARGES_TOTAL, "G"), used)
+                self.assertEqual(book.value("Налоги и отчисления с оплаты труда", "C"), used)
+                note = book.below(CHARGES_TOTAL)
                 self.assertEqual(bool(note), regime != GENERAL, note)
         # The regime is picked from a list; anything else is refused with a Russian message.
         rule = book.cell("Налоговый режим организации", "C").Validation
         self.assertEqual(rule.Type.value, "LIST")
         self.assertEqual(rule.getFormula1(), '"%s";"%s"' % (GENERAL, SIMPLIFIED))
         self.assertTrue(rule.ShowErrorMessage and re.search("[а-яё]", rule.ErrorMessage))
-        # No charge is computed from another: the social tax ignores the social contributions.
-        book = self.doc9(GENERAL, values={("Оплата труда", "C"): pay, (CHARGES[1], "C"): 0})
-        self.assertEqual(book.value(CHARGES[0], "E"), round(pay * 0.06))
 
-    def test_doc9_actual_amounts_and_own_bases_replace_the_computed_ones(self):
-        pay = 2880000
-        book = self.doc9(GENERAL, values={
-            ("Оплата труда", "C"): pay,
-            (CHARGES[2], "F"): 90000,  # health insurance as actually charged
-            (CHARGES[3], "D"): 2000000})  # pension contributions only for part of the staff
-        self.assertEqual(book.value(CHARGES[3], "E"), round(2000000 * 0.035))
+    def test_doc9_parameters_of_another_year_change_every_charge(self):
+        book, people = self.doc9(GENERAL, staff=EMPLOYEES[:1])
+        before = [people.value("Итого за месяц", c) for c in "JLNP"]
+        people.fill({("Минимальный размер заработной платы (МЗП), тенге", "D"): 90000,
+                     ("Месячный расчётный показатель (МРП), тенге", "D"): 4500})
+        # 50 000 tenge: below each minimum, so every charge grows with the new base.
+        self.assertEqual([people.value("Итого за месяц", c) for c in "JLNP"],
+                         [whole_tenge(14 * 4500 * 0.06), whole_tenge(90000 * 0.05),
+                          whole_tenge(90000 * 0.035), before[3]])
+
+    def test_doc9_actual_amounts_replace_the_computed_ones(self):
+        book, people = self.doc9(GENERAL, values={
+            (PAY, "F"): 3000000, (CHARGES[2], "F"): 90000})
+        computed = [book.value(c, "E") for c in CHARGES]
         used = [book.value(c, "G") for c in CHARGES]
-        self.assertEqual(used, [round(pay * 0.06), round(pay * 0.05), 90000,
-                                round(2000000 * 0.035)])
-        self.assertEqual(book.value("Итого налогов и отчислений", "G"), sum(used))
+        self.assertEqual(used, computed[:2] + [90000] + computed[3:])
+        self.assertEqual(book.value(CHARGES_TOTAL, "G"), sum(used))
         self.assertEqual(book.value("Налоги и отчисления с оплаты труда", "C"), sum(used))
+        self.assertEqual(book.value("Оплата труда", "C"), 3000000)
+
+    def test_doc9_a_staff_row_inserted_without_formulas_is_named(self):
+        book, people = self.doc9(GENERAL, staff=EMPLOYEES[:2])
+        self.assertEqual(people.below("Итого за месяц"), "")
+        people.sheet.Rows.insertByIndex(people.first + 1, 1)  # under the first employee
+        people.sheet.getCellRangeByName("C%d" % (people.first + 2)).setValue(100000)
+        book.document.calculateAll()
+        self.assertEqual(people.sheet.getCellRangeByName("B%d" % (people.first + 27)).getString(),
+                         "В строке %d нет формул: скопируйте в неё формулы строки выше, иначе её "
+                         "налоги и отчисления не войдут в итог." % (people.first + 2))
 
     def test_doc9_income_by_attendance_and_the_result(self):
-        book = self.doc9(SIMPLIFIED, values={
+        book, _ = self.doc9(SIMPLIFIED, months=3, values={
             ("Дети на местах по государственному образовательному заказу, чел.", "C"): 40,
             ("Дети на платных местах, чел.", "C"): 20,
-            ("Число месяцев в периоде", "C"): 3,
             ("Число рабочих дней организации в периоде", "C"): 62,
             ("Детодни детей на местах по госзаказу", "C"): 2100,
             ("Подушевой норматив на 1 ребёнка в месяц, тенге", "C"): 65000,
             ("Плата родителей за 1 ребёнка в месяц, тенге", "C"): 95000,
+            ("Питание", "C"): 4500000,
             ("Платные дополнительные услуги", "D"): 450000})
         state = "Государственный образовательный заказ (подушевое финансирование)"
         fee = "Плата родителей за содержание детей"
@@ -1073,6 +1165,8 @@ class CostWorkbookCases(OfficeTestCase):
         self.assertEqual(book.value(fee, "E"), 95000 * 20 * 3)
         income = by_days + 95000 * 20 * 3 + 450000
         cost = book.value("Себестоимость всего", "C")
+        self.assertEqual(cost, 4500000 + book.value("Оплата труда", "C")
+                         + book.value("Налоги и отчисления с оплаты труда", "C"))
         self.assertEqual(book.value("Результат (доходы − себестоимость)", "C"), income - cost)
         self.assertEqual(book.value("Результат (доходы − себестоимость)", "D"),
                          round(income / 60 / 3) - round(cost / 60 / 3))
@@ -1080,7 +1174,6 @@ class CostWorkbookCases(OfficeTestCase):
         self.assertEqual(book.value(fee, "E"), 5500000)
         self.assertEqual(book.value("Результат (доходы − себестоимость)", "C"),
                          by_days + 5500000 + 450000 - cost)
-
 
 def terminated(*_):
     """A test that is stopped still closes its LibreOffice."""
