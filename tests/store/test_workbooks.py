@@ -41,6 +41,7 @@ show what LibreOffice shows.
 import contextlib
 import csv
 import ctypes
+import datetime
 import decimal
 import os
 import random
@@ -1537,6 +1538,55 @@ class CostWorkbookCases(OfficeTestCase):
         self.assertEqual(people.sheet.getCellRangeByName("B%d" % (people.first + 27)).getString(),
                          "В строке %d нет формул: скопируйте в неё формулы строки выше, иначе её "
                          "налоги и отчисления не войдут в итог." % (people.first + 2))
+
+    def test_opens_blank_beside_a_protected_example(self):
+        blanks = {"DOC2": ["Организация:", "Анализируемый период:"],
+                  "DOC9": ["Организация:", "Расчётный период"]}
+        for stem, fields in blanks.items():
+            with self.subTest(workbook=stem):
+                book = self.open(stem)
+                document, sheets = book.document, book.document.Sheets
+                self.assertEqual(document.CurrentController.ActiveSheet.Name,
+                                 sheets.getByIndex(0).Name)
+                self.assertEqual([name_of(c) for c, v in Workbook(document).inputs.items()
+                                  if v is not None], [])
+                self.assertEqual([book.cell(f, "C").getString() for f in fields], ["", ""])
+                examples = [n for n in sheets.ElementNames if n.startswith("Пример")]
+                self.assertTrue(examples)
+                for name in examples:  # protected, and marked inside what it prints
+                    sheet = sheets.getByName(name)
+                    self.assertTrue(sheet.isProtected(), name)
+                    area = sheet.getPrintAreas()[0]
+                    top = sheet.getCellRangeByPosition(area.StartColumn, area.StartRow,
+                                                       area.StartColumn, area.StartRow + 1)
+                    self.assertTrue(any(v.startswith("ОБРАЗЕЦ ЗАПОЛНЕНИЯ")
+                                        for (v,) in top.getDataArray()), name)
+        people = Sheet(document)
+        people.sheet = sheets.getByName("Сотрудники")
+        people.layout = Layout(people.sheet)
+        staff = people.sheet.getCellRangeByName(people.layout.resolve("2. * @ C .. F"))
+        self.assertEqual({v for row in staff.getDataArray() for v in row}, {""})
+
+    def test_doc9_example_is_right_for_its_month(self):
+        book = self.open("DOC9")
+        example = Sheet(book.document)
+        example.sheet = book.document.Sheets.getByName("Пример")
+        example.layout = Layout(example.sheet)
+        self.assertEqual(example.cell("Расчётный период", "C").getString(), "октябрь 2026 г.")
+        weekdays = sum(datetime.date(2026, 10, d).weekday() < 5 for d in range(1, 32))
+        # Republic Day, 25 October, is a Sunday in 2026: the Monday after is the day off.
+        self.assertEqual(example.value("Число рабочих дней организации в периоде", "C"),
+                         weekdays - 1)
+        people = Sheet(book.document)
+        people.sheet = book.document.Sheets.getByName("Пример — сотрудники")
+        people.layout = Layout(people.sheet)
+        rows = people.sheet.getCellRangeByName(
+            people.layout.resolve("2. * @ C .. P")).getDataArray()
+        named = [row for row in rows if row[0] != ""]
+        self.assertGreaterEqual(len(named), 10)
+        for pay, born, pensioner, disability, *charges in named:
+            want = employer_charges(pay, born, pensioner, disability, GENERAL)
+            self.assertEqual(dict(zip("GHIJKLMNOP", charges)), want)
 
     def test_doc9_income_by_attendance_and_the_result(self):
         book, _ = self.doc9(SIMPLIFIED, months=3, values={
