@@ -35,8 +35,8 @@ ORVINTA_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev 
 # What making and checking the Debian package needs (scripts/package and its test).
 ORVINTA_PACKAGE_PACKAGES=(dpkg-dev file lintian desktop-file-utils)
 ORVINTA_TEST_PACKAGES=(python3 python3-olefile fonts-urw-base35 xvfb xauth xdotool openbox
-  x11-utils e2fsprogs imagemagick libreoffice-calc-nogui libreoffice-writer-nogui
-  poppler-utils python3-uno "${ORVINTA_PACKAGE_PACKAGES[@]}")
+  x11-utils e2fsprogs strace imagemagick libreoffice-calc-nogui libreoffice-writer-nogui
+  poppler-utils python3-uno gnumeric "${ORVINTA_PACKAGE_PACKAGES[@]}")
 # What running the 32-bit Windows program and its tests under Wine needs (after
 # ensure_architecture i386).
 ORVINTA_WINE_PACKAGES=(wine wine64 wine32:i386 fonts-wine xvfb xdotool gcc-mingw-w64-i686-posix)

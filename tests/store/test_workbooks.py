@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Fills in the committed workbooks in LibreOffice and checks what they calculate.
 
-Usage: test_workbooks.py [documents-folder]   (default: store/documents)
+Usage: test_workbooks.py [documents-folder] [--workbooks=DOC1,DOC10] [unittest arguments]
+(default: every workbook of store/documents)
 
 Each workbook (every DOCn.xls of the folder, as shipped) is opened in one headless
 LibreOffice, through its Python bridge (python3-uno). The input cells are found in the file
@@ -29,10 +30,19 @@ Beyond its relations, every workbook is held to the rules in RULES below:
 - the charts plot what they are for and lie within the print range.
 
 CASES below fill each workbook as an accountant would (a quarter, a year, a period only partly
-filled in, costs that fall or stand still, ties) and name what given cells must show.
+filled in, costs that fall or stand still, ties) and name what given cells must show. Every
+table names its cells as the accountant finds them, by a table's title, a row's label and a
+column's heading (see Layout), never by address.
+
+A second spreadsheet engine, Gnumeric (`ssconvert --recalc`), recalculates each workbook as
+saved, blank, filled in throughout and in each case: every computed cell of every sheet must
+show what LibreOffice shows.
 """
 import contextlib
+import csv
 import ctypes
+import datetime
+import decimal
 import os
 import random
 import re
@@ -57,6 +67,18 @@ RANDOM_PATTERNS = 40
 CONTENTS = 1 | 2 | 4 | 16  # com.sun.star.sheet.CellFlags: VALUE, DATETIME, STRING, FORMULA
 RESTART = 81  # soffice's exit status when it asks to be started again
 
+# How the tables below name cells: by what the accountant reads, never by address, so that a row
+# added to a workbook moves nothing here. A reference is "[TABLE] ROWS @ COLUMNS" (see Layout):
+#   TABLE    "1." — the table whose title in column A begins so; without it, the first row of
+#            the sheet that has the label, in whichever table it stands;
+#   ROWS     a label in column B ("Итого затрат"), "№3" for the row numbered 3 in column A, or
+#            "*" for every numbered row of the table (the items, spare rows too), "^" for the
+#            last row of its headings; "+1" after one of these is the row under it;
+#   COLUMNS  a heading of the table ("I квартал"), or a path of headings from the top when one
+#            is not enough ("Предыдущий период>доля, %"); a column letter where a table has no
+#            headings. Rows and columns may each be a range, "first .. last".
+# Several references joined by "; " stand for all of them (a condition on two periods).
+#
 # What each workbook calculates, as relations between ranges of its first sheet:
 #   ("sum", parts, total)     total = sum of the filled parts; blank when no part is filled.
 #                             The total is one row (a column-wise sum over the rows of parts)
@@ -68,206 +90,404 @@ RESTART = 81  # soffice's exit status when it asks to be started again
 #   ("relative", a, b, result)  the same for result = (a - b) / b.
 # "Blank" is any cell that shows no number: empty, or a text that says why.
 # A relation may end with a condition on the inputs, without which its result stays blank:
-#   {"full": ref}   every cell of ref is filled in (a period holding all its items);
-#   {"each": ref}   each column of ref is either filled in completely or not at all, and one
-#                   is (a year whose quarters so far are complete).
+#   {"full": ref}   every cell of ref in a row with an item's name is filled in (a period
+#                   holding all its items; a spare row without a name does not count);
+#   {"each": ref}   each column of ref is either so filled in or holds no figure at all, and
+#                   one is filled in (a year whose quarters so far are complete).
+Q = "I квартал .. IV квартал"
+DOC1_YEAR = "За год (по полным кварталам)"
+DOC1_STEPS = [("II", "I"), ("III", "II"), ("IV", "III"), ("IV", "I")]  # table 2, left to right
+DOC1_PER_CHILD = ("4. Затраты на 1 ребёнка в месяц, тенге", "4. Затраты на 1 детодень, тенге",
+                  "4. Питание на 1 детодень, тенге")
+DOC1_MONTHS = "4. Число месяцев в полностью заполненных кварталах с числом детей"
+CHILDREN = "Среднесписочное число детей, чел."
+DOC1_DAYS = "4. Число детодней (фактическое посещение)"
+DOC10_PERIODS = ("Предыдущий период", "Отчётный период")
+
+
+def doc1_relations():
+    relations = [
+        ("sum", "1. * @ " + Q, "1. Итого затрат @ " + Q),  # cost items, quarter by quarter
+        ("sum", "1. * .. Итого затрат @ " + Q, "1. * .. Итого затрат @ Итого за год"),
+        ("ratio", "1. * @ Итого за год", "1. Итого затрат @ Итого за год",  # shares of the year
+         "1. * @ Доля в затратах года, %", {"each": "1. * @ " + Q}),
+        ("sum", "1. * @ Доля в затратах года, %", "1. Итого затрат @ Доля в затратах года, %"),
+    ]
+    for later, earlier in DOC1_STEPS:  # item by item, quarter to quarter; totals when complete
+        a, b = "%s квартал" % later, "%s квартал" % earlier
+        step = "%s кв. к %s кв." % (later, earlier)
+        both = {"full": "1. * @ %s; 1. * @ %s" % (a, b)}
+        for rows, when in (("*", {}), ("Итого затрат", both)):
+            relations += [
+                ("diff", "1. %s @ %s" % (rows, a), "1. %s @ %s" % (rows, b),
+                 "2. %s @ %s>изменение, тенге" % (rows, step), when),
+                ("ratio", "1. %s @ %s" % (rows, a), "1. %s @ %s" % (rows, b),
+                 "2. %s @ %s>темп роста, %%" % (rows, step), when)]
+    for q in ("I", "II", "III", "IV"):  # shares of each quarter
+        quarter = "%s квартал" % q
+        relations.append(("ratio", "1. * @ " + quarter, "1. Итого затрат @ " + quarter,
+                          "3. * @ " + quarter, {"full": "1. * @ " + quarter}))
+    relations += [
+        ("ratio", "1. * @ Итого за год", "1. Итого затрат @ Итого за год", "3. * @ За год",
+         {"each": "1. * @ " + Q}),
+        ("sum", "3. * @ I квартал .. За год", "3. Итого затрат @ I квартал .. За год"),
+        ("mean", "4. %s @ %s" % (CHILDREN, Q), "4. %s @ %s" % (CHILDREN, DOC1_YEAR)),
+        ("sum", "%s @ %s" % (DOC1_DAYS, Q), "%s @ %s" % (DOC1_DAYS, DOC1_YEAR)),
+        ("sum", "1. Итого затрат @ I квартал .. Итого за год",
+         "4. Затраты всего, тенге @ I квартал .. %s" % DOC1_YEAR),
+        ("sum", "%s @ %s" % (DOC1_MONTHS, Q), "%s @ %s" % (DOC1_MONTHS, DOC1_YEAR)),
+        ("mean", "%s .. %s @ %s" % (DOC1_PER_CHILD[0], DOC1_PER_CHILD[2][3:], Q),
+         "%s .. %s @ %s" % (DOC1_PER_CHILD[0], DOC1_PER_CHILD[2][3:], DOC1_YEAR)),
+        ("ratio", "%s @ II квартал .. IV квартал" % DOC1_PER_CHILD[0],
+         "%s @ I квартал .. III квартал" % DOC1_PER_CHILD[0],
+         "4. Темп роста затрат на 1 ребёнка в месяц к предыдущему кварталу, % @ "
+         "II квартал .. IV квартал"),
+    ]
+    return relations
+
+
+def doc10_relations():
+    before, now = ("%s>сумма, тенге" % p for p in DOC10_PERIODS)
+    shares = ["%s>доля, %%" % p for p in DOC10_PERIODS]
+    full = {"full": "1. * @ %s; 1. * @ %s" % (before, now)}
+    return [
+        ("sum", "1. * @ %s .. %s" % (before, shares[1]),  # cost items and shares, both periods
+         "1. Себестоимость всего @ %s .. %s" % (before, shares[1])),
+        ("ratio", "1. * @ " + before, "1. Себестоимость всего @ " + before,
+         "1. * @ " + shares[0], {"full": "1. * @ " + before}),  # shares: complete periods
+        ("ratio", "1. * @ " + now, "1. Себестоимость всего @ " + now,
+         "1. * @ " + shares[1], {"full": "1. * @ " + now}),
+        ("diff", "1. * @ " + now, "1. * @ " + before, "1. * @ Изменение>сумма, тенге"),
+        ("ratio", "1. * @ " + now, "1. * @ " + before, "1. * @ темп роста, %"),
+        ("ratio", "1. * @ Изменение>сумма, тенге", "1. Себестоимость всего @ " + before,
+         "1. * @ вклад в рост затрат, %", full),  # contributions
+        ("diff", "1. Себестоимость всего @ " + now, "1. Себестоимость всего @ " + before,
+         "1. Себестоимость всего @ Изменение>сумма, тенге", full),  # totals
+        ("ratio", "1. Себестоимость всего @ " + now, "1. Себестоимость всего @ " + before,
+         "1. Себестоимость всего @ темп роста, %", full),
+        ("ratio", "1. Себестоимость всего @ Изменение>сумма, тенге",
+         "1. Себестоимость всего @ " + before,
+         "1. Себестоимость всего @ вклад в рост затрат, %", full),
+        ("diff", "2. * @ " + DOC10_PERIODS[1], "2. * @ " + DOC10_PERIODS[0],
+         "2. * @ Изменение"),  # children, months, per child a month
+        ("ratio", "2. %s @ %s" % (CHILDREN, DOC10_PERIODS[1]),
+         "2. %s @ %s" % (CHILDREN, DOC10_PERIODS[0]), "2. %s @ Темп роста, %%" % CHILDREN),
+        ("ratio", "2. Себестоимость на 1 ребёнка в месяц, тенге @ " + DOC10_PERIODS[1],
+         "2. Себестоимость на 1 ребёнка в месяц, тенге @ " + DOC10_PERIODS[0],
+         "2. Себестоимость на 1 ребёнка в месяц, тенге @ Темп роста, %"),
+    ]
+
+
+DOC2_COSTS = "Затраты, тенге>план .. Затраты, тенге>факт"
+DOC9_ITEMS = "3. *"
+DOC9_CHARGES = "2. №2 .. №5"  # row 1 of table 2 is the pay they are charged on
 RELATIONS = {
-    "DOC1": [
-        ("sum", "C9:F18", "C19:F19"),  # cost items, quarter by quarter
-        ("sum", "C9:F19", "G9:G19"),  # the year is its quarters
-        ("ratio", "G9:G18", "G19", "H9:H18", {"each": "C9:F18"}),  # shares of the year
-        ("sum", "H9:H18", "H19"),
-        ("diff", "D9:D18", "C9:C18", "C25:C34"),  # item by item, quarter to quarter
-        ("diff", "E9:E18", "D9:D18", "E25:E34"),
-        ("diff", "F9:F18", "E9:E18", "G25:G34"),
-        ("diff", "F9:F18", "C9:C18", "I25:I34"),
-        ("ratio", "D9:D18", "C9:C18", "D25:D34"),
-        ("ratio", "E9:E18", "D9:D18", "F25:F34"),
-        ("ratio", "F9:F18", "E9:E18", "H25:H34"),
-        ("ratio", "F9:F18", "C9:C18", "J25:J34"),
-        ("diff", "D19", "C19", "C35", {"full": "C9:D18"}),  # totals: complete quarters only
-        ("diff", "E19", "D19", "E35", {"full": "D9:E18"}),
-        ("diff", "F19", "E19", "G35", {"full": "E9:F18"}),
-        ("diff", "F19", "C19", "I35", {"full": "C9:C18 F9:F18"}),
-        ("ratio", "D19", "C19", "D35", {"full": "C9:D18"}),
-        ("ratio", "E19", "D19", "F35", {"full": "D9:E18"}),
-        ("ratio", "F19", "E19", "H35", {"full": "E9:F18"}),
-        ("ratio", "F19", "C19", "J35", {"full": "C9:C18 F9:F18"}),
-        ("ratio", "C9:C18", "C19", "C39:C48", {"full": "C9:C18"}),  # shares of each quarter
-        ("ratio", "D9:D18", "D19", "D39:D48", {"full": "D9:D18"}),
-        ("ratio", "E9:E18", "E19", "E39:E48", {"full": "E9:E18"}),
-        ("ratio", "F9:F18", "F19", "F39:F48", {"full": "F9:F18"}),
-        ("ratio", "G9:G18", "G19", "G39:G48", {"each": "C9:F18"}),
-        ("sum", "C39:G48", "C49:G49"),
-        ("mean", "C53:F53", "G53"),  # children
-        ("sum", "C54:F54", "G54"),  # child-days
-        ("sum", "C19:G19", "C55:G55"),  # costs
-        ("sum", "C56:F56", "G56"),  # months of complete quarters
-        ("mean", "C57:F59", "G57:G59"),  # per child a month, per child-day, food per child-day
-        ("ratio", "D57:F57", "C57:E57", "D60:F60"),
-    ],
+    "DOC1": doc1_relations(),
     "DOC2": [
         # Comparisons of period amounts (and the fact side's shares and totals) stay blank while
         # plan and fact differ in months or in the items filled in: see CostWorkbookCases.
-        ("diff", "D7:D13", "C7:C13", "E7:E13"),  # children, months, working days, child-days, rate
-        ("relative", "D7:D13", "C7:C13", "F7:F13"),
-        ("sum", "C20:D29", "C30:D30"),  # cost items, plan and fact
-        ("sum", "G20:G29", "G30:G30"),  # planned shares make 100 %
-        ("sum", "J20:J29", "J30:J30"),  # planned cost per child a month
-        ("diff", "D35:D37", "C35:C37", "E35:E37"),  # per child, per child-day, food per child-day
-        ("relative", "D35:D37", "C35:C37", "F35:F37"),
-        ("sum", "C41:D44", "C45:D45"),  # income by source
-        ("diff", "C50:D50", "C51:D51", "C52:D52"),  # result = income - cost, plan and fact
-        ("diff", "C53:D53", "C54:D54", "C55:D55"),  # the same per child a month
-        ("diff", "D53:D55", "C53:C55", "E53:E55"),
-        ("ratio", "C50:D50", "C51:D51", "C56:D56"),  # income covers cost
+        ("diff", "1. №1 .. №7 @ Факт", "1. №1 .. №7 @ План",  # children, months, working days,
+         "1. №1 .. №7 @ Отклонение"),  # child-days, rate
+        ("relative", "1. №1 .. №7 @ Факт", "1. №1 .. №7 @ План", "1. №1 .. №7 @ Отклонение, %"),
+        ("sum", "2. * @ " + DOC2_COSTS, "2. Себестоимость всего @ " + DOC2_COSTS),
+        ("sum", "2. * @ план, %", "2. Себестоимость всего @ план, %"),  # planned shares: 100 %
+        ("sum", "2. * @ На 1 ребёнка в месяц, тенге>план",  # planned cost per child a month
+         "2. Себестоимость всего @ На 1 ребёнка в месяц, тенге>план"),
+        ("diff", "3. * @ Факт", "3. * @ План", "3. * @ Отклонение, тенге"),  # per child, per
+        ("relative", "3. * @ Факт", "3. * @ План", "3. * @ Отклонение, %"),  # child-day, food
+        ("sum", "4. * @ План, тенге .. Факт, тенге", "4. Доходы всего @ План, тенге .. Факт, тенге"),
+        ("diff", "5. Доходы всего, тенге @ План .. Факт",  # result = income - cost
+         "5. Себестоимость всего, тенге @ План .. Факт", "5. %s @ План .. Факт" % "Результат за "
+         "период (доходы − себестоимость), тенге"),
+        ("diff", "5. Доход на 1 ребёнка в месяц, тенге @ План .. Факт",  # the same per child
+         "5. Себестоимость на 1 ребёнка в месяц, тенге @ План .. Факт",
+         "5. Результат на 1 ребёнка в месяц, тенге @ План .. Факт"),
+        ("diff", "5. Доход на 1 ребёнка в месяц, тенге .. Результат на 1 ребёнка в месяц, тенге"
+         " @ Факт", "5. Доход на 1 ребёнка в месяц, тенге .. Результат на 1 ребёнка в месяц, "
+         "тенге @ План", "5. Доход на 1 ребёнка в месяц, тенге .. Результат на 1 ребёнка в "
+         "месяц, тенге @ Отклонение, тенге"),
+        ("ratio", "5. Доходы всего, тенге @ План .. Факт",  # income covers cost
+         "5. Себестоимость всего, тенге @ План .. Факт",
+         "5. Покрытие себестоимости доходами, % @ План .. Факт"),
     ],
     "DOC9": [
-        ("sum", "C9:C10", "C11:C11"),  # children: state-ordered and paid places
-        ("sum", "C13:C14", "C15:C15"),  # child-days of both
-        ("sum", "E24:G27", "E28:G28"),  # employer's charges on pay: computed, actual, used
-        ("sum", "C33:G42", "C43:G43"),  # cost items and their shares, per child, per child-day
-        ("diff", "C47", "C48", "C49"),  # food per child-day against its norm
-        ("sum", "E54:E57", "E58:E58"),  # income by source
-        ("diff", "C62:D62", "C63:D63", "C64:D64"),  # result for the period and per child a month
-        ("ratio", "C62", "C63", "C65"),
-        ("diff", "D66", "D63", "D67"),  # rate per child against cost per child
-        ("diff", "D68", "D63", "D69"),  # parents' fee against cost per child
+        ("sum", "1. Дети на местах по государственному образовательному заказу, чел. .. Дети на "
+         "платных местах, чел. @ Значение", "1. %s @ Значение" % CHILDREN),  # both places
+        ("sum", "1. Детодни детей на местах по госзаказу .. Детодни детей на платных местах "
+         "@ Значение", "1. Фактическое число детодней, всего @ Значение"),  # child-days of both
+        ("sum", DOC9_CHARGES + " @ По расчёту, тенге .. Принято в расчёт, тенге",  # employer's
+         "2. Итого налогов и отчислений @ По расчёту, тенге .. Принято в расчёт, тенге"),  # charges
+        ("sum", DOC9_ITEMS + " @ Затраты за период, тенге .. На 1 фактический детодень, тенге",
+         "3. Себестоимость всего @ Затраты за период, тенге .. На 1 фактический детодень, "
+         "тенге"),  # cost items and their shares, per child, per child-day
+        ("diff", "4. Расходы на питание на 1 фактический детодень @ Тенге",  # food per
+         "4. Норма расходов на питание на 1 детодень @ Тенге",  # child-day against its norm
+         "4. Отклонение от нормы на 1 детодень @ Тенге"),
+        ("sum", "5. * @ Принято в расчёт, тенге", "5. Доходы всего @ Принято в расчёт, тенге"),
+        ("diff", "6. Доходы всего @ За период, тенге .. На 1 ребёнка в месяц, тенге",  # result
+         "6. Себестоимость всего @ За период, тенге .. На 1 ребёнка в месяц, тенге",
+         "6. Результат (доходы − себестоимость) @ За период, тенге .. На 1 ребёнка в месяц, "
+         "тенге"),
+        ("ratio", "6. Доходы всего @ За период, тенге", "6. Себестоимость всего @ За период, "
+         "тенге", "6. Покрытие себестоимости доходами, % @ За период, тенге"),
+        ("diff", "6. Подушевой норматив на 1 ребёнка в месяц @ На 1 ребёнка в месяц, тенге",
+         "6. Себестоимость всего @ На 1 ребёнка в месяц, тенге",  # rate against cost
+         "6. Норматив минус себестоимость на 1 ребёнка в месяц @ На 1 ребёнка в месяц, тенге"),
+        ("diff", "6. Плата родителей за 1 ребёнка в месяц @ На 1 ребёнка в месяц, тенге",
+         "6. Себестоимость всего @ На 1 ребёнка в месяц, тенге",  # parents' fee against cost
+         "6. Плата родителей минус себестоимость на 1 ребёнка в месяц @ На 1 ребёнка в месяц, "
+         "тенге"),
     ],
-    "DOC10": [
-        ("sum", "C11:F20", "C21:F21"),  # cost items and their shares, both periods
-        ("ratio", "C11:C20", "C21", "D11:D20", {"full": "C11:C20"}),  # shares: complete periods
-        ("ratio", "E11:E20", "E21", "F11:F20", {"full": "E11:E20"}),
-        ("diff", "E11:E20", "C11:C20", "G11:G20"),  # item by item
-        ("ratio", "E11:E20", "C11:C20", "H11:H20"),
-        ("ratio", "G11:G20", "C21", "J11:J20", {"full": "C11:C20 E11:E20"}),  # contributions
-        ("diff", "E21", "C21", "G21", {"full": "C11:C20 E11:E20"}),  # totals
-        ("ratio", "E21", "C21", "H21", {"full": "C11:C20 E11:E20"}),
-        ("ratio", "G21", "C21", "J21", {"full": "C11:C20 E11:E20"}),
-        ("diff", "E26:E28", "C26:C28", "G26:G28"),  # children, months, per child a month
-        ("ratio", "E26", "C26", "H26"),
-        ("ratio", "E28", "C28", "H28"),
-    ],
+    "DOC10": doc10_relations(),
 }
 
-# What each workbook must hold besides its relations:
+# What each workbook must hold besides its relations (every printed table, found by its title,
+# must not be split by a page break):
 #   "blocks"  its cost blocks, as (items, total): the rows of the cost items and the total row,
 #             over the columns of the total; a row inserted in a block must be counted in it.
 #   "follow"  cells computed from the blocks' totals, in other sections, that must follow a row
 #             inserted in a block.
 #   "whole"   the cells that show counts (children, child-days, months): whole numbers, shown
 #             without decimals.
-#   "tables"  the rows of each printed table, "first:last"; no page break may split one.
 #   "charts"  for each chart, the ranges it must plot; it lies within the print range.
 RULES = {
     "DOC1": {
-        "blocks": [("C9:F18", "C19:F19")],
-        "follow": ["G19", "C35", "I35", "C55", "G55", "C57", "G58"],
-        "whole": ["C53:G54"],
-        "tables": ["7:20", "22:35", "37:49", "51:60"],
-        "charts": [["C8:F8", "C19:F19", "C9:F9", "C11:F11"]],  # the quarters: total, main items
+        "blocks": [("1. * @ " + Q, "1. Итого затрат @ " + Q)],
+        "follow": ["1. Итого затрат @ Итого за год", "2. Итого затрат @ II кв. к I кв.>изменение, "
+                   "тенге", "2. Итого затрат @ IV кв. к I кв.>изменение, тенге",
+                   "4. Затраты всего, тенге @ I квартал", "4. Затраты всего, тенге @ " + DOC1_YEAR,
+                   DOC1_PER_CHILD[0] + " @ I квартал", DOC1_PER_CHILD[1] + " @ " + DOC1_YEAR],
+        "whole": ["4. %s .. %s @ I квартал .. %s" % (CHILDREN, DOC1_DAYS[3:], DOC1_YEAR)],
+        "charts": [["1. ^ @ " + Q,  # the quarters, the total and
+                    "1. Итого затрат @ " + Q,  # the main items
+                    "1. Оплата труда @ " + Q, "1. Питание @ " + Q]],
     },
     "DOC2": {
-        "blocks": [("C20:D29", "C30:D30"), ("C41:D44", "C45:D45")],  # costs; income
-        "follow": ["C52", "D52"],  # the result follows either block
-        "whole": ["C7:D12"],  # children, months, working days, child-days
-        "tables": ["5:16", "17:31", "33:37", "39:46", "48:56"],
+        "blocks": [("2. * @ " + DOC2_COSTS, "2. Себестоимость всего @ " + DOC2_COSTS),
+                   ("4. * @ План, тенге .. Факт, тенге", "4. Доходы всего @ План, тенге .. Факт, тенге")],
+        "follow": ["5. Результат за период (доходы − себестоимость), тенге @ План .. Факт"],
+        "whole": ["1. %s .. в том числе детьми на местах по государственному заказу @ План .. Факт" %
+                  CHILDREN],  # children, months, working days, child-days
         "charts": [],
     },
     "DOC9": {
-        "blocks": [("C33:G42", "C43:G43")],
-        "follow": ["D33", "C63", "D63", "C64"],
-        "whole": ["C7", "C9:C15"],  # months, children, working days, child-days
-        "tables": ["4:20", "22:29", "31:43", "45:50", "52:58", "60:69"],
+        "blocks": [(DOC9_ITEMS + " @ Затраты за период, тенге .. На 1 фактический детодень, тенге",
+                    "3. Себестоимость всего @ Затраты за период, тенге .. На 1 фактический "
+                    "детодень, тенге")],
+        "follow": ["3. Оплата труда @ Доля, %", "6. Себестоимость всего @ За период, тенге",
+                   "6. Результат (доходы − себестоимость) @ За период, тенге"],
+        "whole": ["1. Число месяцев в периоде @ Значение", "1. Дети на местах по государственному "
+                  "образовательному заказу, чел. .. Фактическое число детодней, всего @ Значение"],
         "charts": [],
     },
     "DOC10": {
-        "blocks": [("C11:F20", "C21:F21")],
-        "follow": ["G21", "H21", "J21", "C28", "E28", "G28"],
-        "whole": ["C26:G27"],
-        "tables": ["7:22", "24:28", "30:34"],
-        "charts": [["B11:B20", "D11:D20", "F11:F20"]],  # the items' shares in both periods
+        "blocks": [("1. * @ %s>сумма, тенге .. %s>доля, %%" % DOC10_PERIODS,
+                    "1. Себестоимость всего @ %s>сумма, тенге .. %s>доля, %%" % DOC10_PERIODS)],
+        "follow": ["1. Себестоимость всего @ Изменение>сумма, тенге .. темп роста, %",
+                   "1. Себестоимость всего @ вклад в рост затрат, %"] +
+                  ["2. Себестоимость на 1 ребёнка в месяц, тенге @ " + c
+                   for c in DOC10_PERIODS + ("Изменение",)],
+        "whole": ["2. %s .. Число месяцев в периоде @ %s .. Изменение" % (CHILDREN, DOC10_PERIODS[0])],
+        "charts": [["1. * @ B", "1. * @ %s>доля, %%" % DOC10_PERIODS[0],  # the items' shares
+                    "1. * @ %s>доля, %%" % DOC10_PERIODS[1]]],  # in both periods
     },
 }
 
 # Filled-in cases and what they must show, keyed by workbook: (name, inputs, expected).
 #   inputs    {ref: a number for each of its cells, or a list of numbers}; every other input is
 #             left empty. None: the workbook's own example figures.
-#   expected  {ref: what each of its cells shows}: NUMBER, a number near the one given, the very
-#             text given ("" for blank), or None for no number (blank, or a text saying why).
+#   expected  {ref: what each of its cells shows, or a list of that}: NUMBER, a number near the
+#             one given, the very text given ("" for blank), or None for no number (blank, or a
+#             text saying why).
 NUMBER = "a number"
 # A year's costs by item as planned by a 60-child kindergarten in Almaty (40 state-ordered places).
 YEAR_PLAN = [43200000, 4900000, 12960000, 2400000, 7200000, 600000, 1200000, 900000, 300000, 800000]
 Q1 = [8100000, 1009800, 4464000, 780000, 1500000, 150000, 240000, 180000, 65000, 210000]
 PREVIOUS = [30240000, 3326400, 15960000, 2310000, 6000000, 540000, 1520000, 560000, 205000, 790000]
-NONE_GREW = {"C32": "доли статей не выросли", "C33": "доли статей не снизились",
-             "C34": "затраты не выросли ни по одной статье", "G32:G34": ""}
+DOC1_ITEMS = "1. Оплата труда .. Прочие расходы"  # the ten items named in the blank
+DOC2_ITEMS = "2. Оплата труда .. Прочие расходы"  # the ten named items, without the spare rows
+DOC1_STATUS = "1. Заполнено статей @ "
+DOC10_ITEMS = "1. Оплата труда .. Прочие расходы"
+DOC10_BEFORE, DOC10_NOW = ("%s>сумма, тенге" % p for p in DOC10_PERIODS)
+DOC10_SHARES = ["%s>доля, %%" % p for p in DOC10_PERIODS]
+CONCLUSIONS = ("3. Статья с наибольшей долей в отчётном периоде",
+               "3. Статья, доля которой выросла больше всего",
+               "3. Статья, доля которой снизилась больше всего",
+               "3. Статья с наибольшим вкладом в рост затрат")
+NONE_GREW = {CONCLUSIONS[1] + " @ C": "доли статей не выросли",
+             CONCLUSIONS[2] + " @ C": "доли статей не снизились",
+             CONCLUSIONS[3] + " @ C": "затраты не выросли ни по одной статье",
+             "3. %s .. %s @ G" % (CONCLUSIONS[1][3:], CONCLUSIONS[3][3:]): ""}
+DOC10_PER_CHILD = "2. Себестоимость на 1 ребёнка в месяц, тенге @ "
+
+
+def doc10_case(before, now, **more):
+    return dict({DOC10_ITEMS + " @ " + DOC10_BEFORE: before,
+                 DOC10_ITEMS + " @ " + DOC10_NOW: now}, **more)
+
+
 CASES = {
     "DOC1": [
-        ("the first quarter only", {"C9:C18": Q1, "C53": 60, "C54": 3420},
-         {"C20": "все", "D20:F20": "", "G20": "все", "H9:H18": NUMBER, "I19": sum(Q1) / 3,
-          "C35:J35": None, "C39:C48": NUMBER, "G39:G48": NUMBER, "C56": 3,
-          "C57": sum(Q1) / 60 / 3, "G57": sum(Q1) / 60 / 3, "C58": sum(Q1) / 3420}),
-        ("a second quarter holding 2 of its 10 items", {"C9:C18": Q1, "D9:D10": [8250000, 1032600],
-                                                        "C53:D53": 60, "C54:D54": 3400},
-         {"D20": "2 из 10", "G20": "не все", "C25:D26": NUMBER, "C35:D35": None,
-          "D39:D48": None, "G39:G48": None, "H9:H18": None, "I19": None, "D56:D58": None,
-          "D60": None, "C39": NUMBER, "C57": NUMBER, "G57": sum(Q1) / 60 / 3}),
+        ("the first quarter only", {DOC1_ITEMS + " @ I квартал": Q1, "4. %s @ I квартал" % CHILDREN: 60,
+                                    DOC1_DAYS + " @ I квартал": 3420},
+         {DOC1_STATUS + "I квартал": "все", DOC1_STATUS + "II квартал .. IV квартал": "",
+          DOC1_STATUS + "Итого за год": "все", DOC1_ITEMS + " @ Доля в затратах года, %": NUMBER,
+          "1. Итого затрат @ В среднем за месяц": sum(Q1) / 3,
+          "2. Итого затрат @ II кв. к I кв.>изменение, тенге .. IV кв. к I кв.>темп роста, %":
+              None,
+          DOC1_ITEMS.replace("1.", "3.") + " @ I квартал": NUMBER,
+          DOC1_ITEMS.replace("1.", "3.") + " @ За год": NUMBER, DOC1_MONTHS + " @ I квартал": 3,
+          DOC1_PER_CHILD[0] + " @ I квартал": sum(Q1) / 60 / 3,
+          DOC1_PER_CHILD[0] + " @ " + DOC1_YEAR: sum(Q1) / 60 / 3,
+          DOC1_PER_CHILD[1] + " @ I квартал": sum(Q1) / 3420}),
+        ("a second quarter holding 2 of its 10 items",
+         {DOC1_ITEMS + " @ I квартал": Q1, "1. Оплата труда .. Налоги и отчисления с оплаты труда"
+          " @ II квартал": [8250000, 1032600], "4. %s @ I квартал .. II квартал" % CHILDREN: 60,
+          DOC1_DAYS + " @ I квартал .. II квартал": 3400},
+         {DOC1_STATUS + "II квартал": "2 из 10", DOC1_STATUS + "Итого за год": "не все",
+          "2. Оплата труда .. Налоги и отчисления с оплаты труда @ II кв. к I кв.>изменение, "
+          "тенге .. II кв. к I кв.>темп роста, %": NUMBER,
+          "2. Итого затрат @ II кв. к I кв.>изменение, тенге .. II кв. к I кв.>темп роста, %":
+              None,
+          "3. * @ II квартал": None, "3. * @ За год": None,
+          "1. * @ Доля в затратах года, %": None, "1. Итого затрат @ В среднем за месяц": None,
+          "%s .. %s @ II квартал" % (DOC1_MONTHS, DOC1_PER_CHILD[1][3:]): None,
+          "4. Темп роста затрат на 1 ребёнка в месяц к предыдущему кварталу, % @ II квартал":
+              None,
+          "3. Оплата труда @ I квартал": NUMBER, DOC1_PER_CHILD[0] + " @ I квартал": NUMBER,
+          DOC1_PER_CHILD[0] + " @ " + DOC1_YEAR: sum(Q1) / 60 / 3}),
         ("a full year", None,
-         {"C20:G20": "все", "C35:J35": NUMBER, "I19": NUMBER, "C39:G49": NUMBER, "G57": NUMBER}),
+         {DOC1_STATUS + "I квартал .. Итого за год": "все",
+          "2. Итого затрат @ II кв. к I кв.>изменение, тенге .. IV кв. к I кв.>темп роста, %":
+              NUMBER, "1. Итого затрат @ В среднем за месяц": NUMBER,
+          DOC1_ITEMS.replace("1.", "3.") + " @ I квартал .. За год": NUMBER,
+          "3. Итого затрат @ I квартал .. За год": NUMBER,
+          DOC1_PER_CHILD[0] + " @ " + DOC1_YEAR: NUMBER}),
         ("a year with one item of the fourth quarter empty",
-         {"C9:E18": 100000, "F9:F17": 100000, "C53:F53": 60, "C54:F54": 3000},
-         {"F20": "9 из 10", "C35:F35": NUMBER, "G35:J35": None, "F39:F48": None,
-          "H39:H48": None, "G20": "не все", "F57": None}),
+         {DOC1_ITEMS + " @ I квартал .. III квартал": 100000,
+          "1. Оплата труда .. Медикаменты и медицинские расходы @ IV квартал": 100000,
+          "4. %s @ %s" % (CHILDREN, Q): 60, DOC1_DAYS + " @ " + Q: 3000},
+         {DOC1_STATUS + "IV квартал": "9 из 10",
+          "2. Итого затрат @ II кв. к I кв.>изменение, тенге .. III кв. к II кв.>темп роста, %":
+              NUMBER,
+          "2. Итого затрат @ IV кв. к III кв.>изменение, тенге .. IV кв. к I кв.>темп роста, %":
+              None,
+          "3. * @ IV квартал": None, "3. * @ Изменение доли IV кв. к I кв., п.п.": None,
+          DOC1_STATUS + "Итого за год": "не все", DOC1_PER_CHILD[0] + " @ IV квартал": None}),
     ],
-    # More cases of DOC2 and DOC9, found by their labels, are in CostWorkbookCases below.
+    # More cases of DOC2 and DOC9 are in CostWorkbookCases below.
     "DOC2": [
-        ("a plan without fact", {"C7:C13": [60, 40, 12, 247, 12000, 8000, 65000],
-                                 "C20:C29": YEAR_PLAN, "C42:C44": [21600000, 1200000, 0]},
-         {"C30": sum(YEAR_PLAN), "G30": 1, "J30": NUMBER, "B31": "", "E20:F30": None,
-          "H20:I29": None, "C35:C37": NUMBER, "D35:F37": None, "C45": NUMBER, "E45:F45": None,
-          "C50:C56": NUMBER, "D50:E56": None}),
+        ("as it opens", None, {"1. * @ Отклонение .. Отклонение, %": None,
+                               "2. * .. Себестоимость всего @ Затраты, тенге>план .. "
+                               "На 1 ребёнка в месяц, тенге>факт": None,
+                               "3. * @ План .. Отклонение, %": None,
+                               "4. * .. Доходы всего @ План, тенге .. Отклонение, %": None,
+                               "5. * @ План .. Отклонение, %": None}),
+        ("a plan without fact",
+         {"1. №1 .. №7 @ План": [60, 40, 12, 247, 12000, 8000, 65000],
+          DOC2_ITEMS + " @ Затраты, тенге>план": YEAR_PLAN,
+          "4. Плата родителей за содержание детей .. Прочие доходы @ План, тенге":
+              [21600000, 1200000, 0]},
+         {"2. Себестоимость всего @ Затраты, тенге>план": sum(YEAR_PLAN),
+          "2. Себестоимость всего @ план, %": 1,
+          "2. Себестоимость всего @ На 1 ребёнка в месяц, тенге>план": NUMBER,
+          "2. Себестоимость всего+1 @ B": "",  # no warning under the total
+          "2. * .. Себестоимость всего @ Отклонение (факт − план)>тенге .. %": None,
+          "2. * @ факт, % .. изменение, п.п.": None, "3. * @ План": NUMBER,
+          "3. * @ Факт .. Отклонение, %": None, "4. Доходы всего @ План, тенге": NUMBER,
+          "4. Доходы всего @ Отклонение, тенге .. Отклонение, %": None,
+          "5. * @ План": NUMBER, "5. * @ Факт .. Отклонение, тенге": None}),
         ("a fact for fewer income sources than the plan",
-         {"C7:D7": 60, "C9:D9": 12, "C20:C29": YEAR_PLAN, "D20:D29": YEAR_PLAN,
-          "C42:C43": [21600000, 1200000], "D42": 21600000},
-         {"D45": 21600000, "E45:F45": None, "D50": None, "D52": None, "C52": NUMBER,
-          "E30": 0, "B31": ""}),
+         {"1. %s @ План .. Факт" % CHILDREN: 60, "1. Число месяцев в периоде @ План .. Факт": 12,
+          DOC2_ITEMS + " @ Затраты, тенге>план": YEAR_PLAN,
+          DOC2_ITEMS + " @ Затраты, тенге>факт": YEAR_PLAN,
+          "4. Плата родителей за содержание детей .. Платные дополнительные услуги "
+          "@ План, тенге": [21600000, 1200000],
+          "4. Плата родителей за содержание детей @ Факт, тенге": 21600000},
+         {"4. Доходы всего @ Факт, тенге": 21600000,
+          "4. Доходы всего @ Отклонение, тенге .. Отклонение, %": None,
+          "5. Доходы всего, тенге @ Факт": None,
+          "5. Результат за период (доходы − себестоимость), тенге @ Факт": None,
+          "5. Результат за период (доходы − себестоимость), тенге @ План": NUMBER,
+          "2. Себестоимость всего @ Отклонение (факт − план)>тенге": 0,
+          "2. Себестоимость всего+1 @ B": ""}),
+        ("an article of her own in a spare row",  # 100 000 an item, and 50 000 / 70 000
+         {"1. %s @ План .. Факт" % CHILDREN: 60, "1. Число месяцев в периоде @ План .. Факт": 12,
+          DOC2_ITEMS + " @ " + DOC2_COSTS: 100000, "2. №11 @ " + DOC2_COSTS: [50000, 70000]},
+         {"2. Себестоимость всего @ " + DOC2_COSTS: [1050000, 1070000],
+          "2. Себестоимость всего @ план, % .. факт, %": 1,
+          "2. №11 @ план, % .. факт, %": [50000 / 1050000, 70000 / 1070000],
+          "2. Себестоимость всего @ На 1 ребёнка в месяц, тенге>план .. "
+          "На 1 ребёнка в месяц, тенге>факт": [1050000 / 720, 1070000 / 720],
+          "3. Себестоимость на 1 ребёнка в месяц, тенге @ План .. Факт":
+              [round(1050000 / 720), round(1070000 / 720)],
+          "2. Себестоимость всего+1 @ B": ""}),
     ],
     "DOC9": [
-        ("the example on the general regime", None,
-         {"E24": 172800, "E25": 144000, "E26": 86400, "E27": 100800, "G28": 504000, "C34": 504000,
-          "C43": 6036000, "E58": NUMBER, "C64": NUMBER, "B29": "", "B44": "", "B59": ""}),
-        ("rates without pay", {"C24:C27": [0.06, 0.05, 0.03, 0.035]},
-         {"E24:G28": None, "C34": None, "C43": None}),
+        ("as it opens", None, {"1. * @ Значение": None, "2. * .. Итого налогов и отчислений @ "
+                               "Ставка .. Принято в расчёт, тенге": None,
+                               DOC9_ITEMS + " .. Себестоимость всего @ Затраты за период, тенге "
+                               ".. На 1 фактический детодень, тенге": None,
+                               "4. * @ Тенге": None,
+                               "5. * .. Доходы всего @ По расчёту, тенге .. Принято в расчёт, "
+                               "тенге": None, "6. * @ За период, тенге .. На 1 ребёнка в месяц, "
+                               "тенге": None}),
+        ("an article of her own in a spare row",
+         {"1. Число месяцев в периоде @ Значение": 1,
+          "1. Дети на местах по государственному образовательному заказу, чел. .. Дети на "
+          "платных местах, чел. @ Значение": [40, 20],
+          "3. Питание .. Прочие расходы @ Затраты за период, тенге": 100000,
+          "3. №11 @ Затраты за период, тенге": 50000},
+         {"3. Себестоимость всего @ Затраты за период, тенге .. На 1 ребёнка в месяц, тенге":
+              [850000, 1, 850000 / 60], "3. №11 @ Доля, %": 50000 / 850000,
+          "3. Себестоимость всего+1 @ B": ""}),
     ],
     "DOC10": [
         ("the example", None,
-         {"C22": "все", "E22": "все", "C31": "Оплата труда",
-          "C32": "Налоги и отчисления с оплаты труда", "C33": "Аренда помещения",
-          "C34": "Оплата труда", "G34": NUMBER}),
-        ("every cost down by 10 %", {"C11:C20": PREVIOUS, "E11:E20": [v * 0.9 for v in PREVIOUS]},
-         dict(NONE_GREW, C31="Оплата труда", H21=0.9)),
-        ("no change at all", {"C11:C20": PREVIOUS, "E11:E20": PREVIOUS},
-         dict(NONE_GREW, C31="Оплата труда", G21=0)),
-        ("two items tied", {"C11:C20": [100, 100, 200] + [0] * 7, "E11:E20": [150, 150, 200] + [0] * 7},
-         {"C31": "Питание", "C32": "Оплата труда (и ещё 1)", "G32": 5.0, "C33": "Питание",
-          "C34": "Оплата труда (и ещё 1)", "G34": 0.125}),
-        ("a single item", {"C11:C20": [1000000] + [0] * 9, "E11:E20": [1200000] + [0] * 9},
-         {"C31": "Оплата труда", "C32": "доли статей не выросли", "C33": "доли статей не снизились",
-          "C34": "Оплата труда", "G34": 0.2}),
-        ("the previous period only", {"C11:C20": PREVIOUS, "C26": 57, "C27": 12},
-         {"C22": "все", "E22": "", "D11:D20": NUMBER, "C28": NUMBER, "F11:J21": None,
-          "E28:H28": None, "C31:C34": "", "G31:G34": ""}),
+         {"1. Заполнено статей @ " + DOC10_BEFORE: "все", "1. Заполнено статей @ " + DOC10_NOW: "все",
+          CONCLUSIONS[0] + " @ C": "Оплата труда",
+          CONCLUSIONS[1] + " @ C": "Налоги и отчисления с оплаты труда",
+          CONCLUSIONS[2] + " @ C": "Аренда помещения", CONCLUSIONS[3] + " @ C": "Оплата труда",
+          CONCLUSIONS[3] + " @ G": NUMBER}),
+        ("every cost down by 10 %", doc10_case(PREVIOUS, [v * 0.9 for v in PREVIOUS]),
+         dict(NONE_GREW, **{CONCLUSIONS[0] + " @ C": "Оплата труда",
+                            "1. Себестоимость всего @ темп роста, %": 0.9})),
+        ("no change at all", doc10_case(PREVIOUS, PREVIOUS),
+         dict(NONE_GREW, **{CONCLUSIONS[0] + " @ C": "Оплата труда",
+                            "1. Себестоимость всего @ Изменение>сумма, тенге": 0})),
+        ("two items tied", doc10_case([100, 100, 200] + [0] * 7, [150, 150, 200] + [0] * 7),
+         {CONCLUSIONS[0] + " @ C": "Питание", CONCLUSIONS[1] + " @ C": "Оплата труда (и ещё 1)",
+          CONCLUSIONS[1] + " @ G": 5.0, CONCLUSIONS[2] + " @ C": "Питание",
+          CONCLUSIONS[3] + " @ C": "Оплата труда (и ещё 1)", CONCLUSIONS[3] + " @ G": 0.125}),
+        ("a single item", doc10_case([1000000] + [0] * 9, [1200000] + [0] * 9),
+         {CONCLUSIONS[0] + " @ C": "Оплата труда", CONCLUSIONS[1] + " @ C": "доли статей не выросли",
+          CONCLUSIONS[2] + " @ C": "доли статей не снизились", CONCLUSIONS[3] + " @ C": "Оплата труда",
+          CONCLUSIONS[3] + " @ G": 0.2}),
+        ("the previous period only",
+         {DOC10_ITEMS + " @ " + DOC10_BEFORE: PREVIOUS, "2. %s @ %s" % (CHILDREN, DOC10_PERIODS[0]): 57,
+          "2. Число месяцев в периоде @ " + DOC10_PERIODS[0]: 12},
+         {"1. Заполнено статей @ " + DOC10_BEFORE: "все", "1. Заполнено статей @ " + DOC10_NOW: "",
+          DOC10_ITEMS + " @ " + DOC10_SHARES[0]: NUMBER, DOC10_PER_CHILD + DOC10_PERIODS[0]: NUMBER,
+          "1. * .. Себестоимость всего @ %s .. вклад в рост затрат, %%" % DOC10_SHARES[1]: None,
+          DOC10_PER_CHILD + DOC10_PERIODS[1] + " .. Темп роста, %": None,
+          "3. * @ C": "", "3. * @ G": ""}),
         ("the current period holding 6 of its 10 items",
-         {"C11:C20": PREVIOUS, "E11:E16": PREVIOUS[:6], "C26:E26": 58, "C27:E27": 12},
-         {"E22": "6 из 10", "D11:D20": NUMBER, "F11:F20": None, "I11:J20": None, "G21:H21": None,
-          "J21": None, "G11:H16": NUMBER, "C28": NUMBER, "E28": None, "G28:H28": None,
-          "C31:C34": "", "G31:G34": ""}),
+         {DOC10_ITEMS + " @ " + DOC10_BEFORE: PREVIOUS,
+          "1. Оплата труда .. Амортизация основных средств @ " + DOC10_NOW: PREVIOUS[:6],
+          "2. %s @ %s .. %s" % (CHILDREN, DOC10_PERIODS[0], DOC10_PERIODS[1]): 58,
+          "2. Число месяцев в периоде @ %s .. %s" % DOC10_PERIODS: 12},
+         {"1. Заполнено статей @ " + DOC10_NOW: "6 из 10",
+          DOC10_ITEMS + " @ " + DOC10_SHARES[0]: NUMBER, "1. * @ " + DOC10_SHARES[1]: None,
+          "1. * @ структуры, п.п. .. вклад в рост затрат, %": None,
+          "1. Себестоимость всего @ Изменение>сумма, тенге .. темп роста, %": None,
+          "1. Себестоимость всего @ вклад в рост затрат, %": None,
+          "1. Оплата труда .. Амортизация основных средств @ Изменение>сумма, тенге .. "
+          "темп роста, %": NUMBER,
+          DOC10_PER_CHILD + DOC10_PERIODS[0]: NUMBER, DOC10_PER_CHILD + DOC10_PERIODS[1]: None,
+          DOC10_PER_CHILD + "Изменение .. Темп роста, %": None,
+          "3. * @ C": "", "3. * @ G": ""}),
     ],
 }
-
-# The workbooks not yet held to RULES: each leaves this list when it gets its entry.
-NOT_YET_RULED = set()
 
 # Guidance for the one filling in: it is shown on screen and never printed.
 GUIDANCE = re.compile(r"ПРИМЕР|Как (пользоваться|заполнить)|[Вв]ведите|жёлт|Замените|Обозначения")
@@ -310,6 +530,127 @@ def is_number(v):
 
 class OfficeError(Exception):
     pass
+
+
+class Layout:
+    """Where the cells of a sheet stand, found as the accountant finds them: its numbered
+    tables (a title "1. …" in column A, down to the next title or empty row), in each the rows
+    by their label in column B or their number in column A, and the columns by their headings
+    (the rows between the title and the first numbered row; a merged heading heads every column
+    it spans). References are described above RELATIONS."""
+
+    TITLE = re.compile(r"(\d+\.)\s")
+
+    def __init__(self, sheet):
+        cursor = sheet.createCursor()
+        cursor.gotoEndOfUsedArea(False)
+        end = cursor.RangeAddress
+        area = sheet.getCellRangeByPosition(0, 0, max(end.EndColumn, 1), end.EndRow)
+        shown, contents = area.getDataArray(), area.getFormulaArray()
+        self.labels = [row[1].strip() if isinstance(row[1], str) else "" for row in shown]
+        self.numbers = [row[0] if is_number(row[0]) else None for row in shown]
+        titles = [(m[1], r) for r, row in enumerate(shown)
+                  if isinstance(row[0], str) and (m := self.TITLE.match(row[0]))]
+        self.tables = {}  # "1." -> (title row, last row), zero-based
+        self.headings = {}  # "1." -> (heading rows, for each column the headings over it)
+        for i, (name, first) in enumerate(titles):
+            last = titles[i + 1][1] - 1 if i + 1 < len(titles) else len(shown) - 1
+            last = next((r - 1 for r in range(first + 1, last + 1) if not any(contents[r])), last)
+            self.tables[name] = (first, last)
+            rows = []
+            over = [[] for _ in shown[0]]
+            for r in range(first + 1, last + 1):
+                if self.numbers[r] is not None:
+                    break
+                rows.append(r)
+                for c, text in enumerate(shown[r]):
+                    if isinstance(text, str) and text.strip():
+                        merged = sheet.createCursorByRange(sheet.getCellByPosition(c, r))
+                        merged.collapseToMergedArea()
+                        a = merged.RangeAddress
+                        for k in range(a.StartColumn, a.EndColumn + 1):
+                            over[k].append(text.strip())
+            self.headings[name] = (rows, over)
+
+    def resolve(self, ref):
+        """A reference (or several joined by "; ") -> addresses, as "C9:F18 C20:F20"."""
+        return " ".join(self.address(part) for part in ref.split("; "))
+
+    def address(self, ref):
+        where, at, columns = ref.partition(" @ ")
+        if not at:
+            raise AssertionError("no columns in the reference %r" % ref)
+        m = self.TITLE.match(where)
+        table, rows = (m[1], where[m.end():]) if m else (None, where)
+        if table is not None and table not in self.tables:
+            raise AssertionError("no table %s for %r" % (table, ref))
+        first_rows = self.rows(table, rows.split(" .. ")[0], ref)
+        if table is None:  # the table the row stands in, for its headings
+            table = next((t for t, (a, b) in self.tables.items() if a <= first_rows[0] <= b),
+                         None)
+        spans = [self.rows(table, part, ref) for part in rows.split(" .. ")]
+        r1, r2 = spans[0][0], spans[-1][-1]
+        parts = columns.split(" .. ")
+        c1, c2 = self.column(table, parts[0], ref), self.column(table, parts[-1], ref)
+        if r2 < r1 or c2 < c1:
+            raise AssertionError("the reference %r runs backwards" % ref)
+        return "%s:%s" % (name_of((c1, r1)), name_of((c2, r2)))
+
+    def rows(self, table, spec, ref):
+        """The rows of one part of a reference's ROWS, in order."""
+        m = re.fullmatch(r"(.*?)\+(\d+)", spec)
+        if m:
+            return [r + int(m[2]) for r in self.rows(table, m[1], ref)][-1:]
+        first, last = self.tables[table] if table else (0, len(self.labels) - 1)
+        heading_rows = self.headings[table][0] if table else []
+        if spec == "^":
+            found = heading_rows[-1:]
+        elif spec == "*":
+            found = [r for r in range(first + 1, last + 1) if self.numbers[r] is not None]
+        elif spec.startswith("№"):
+            found = [r for r in range(first + 1, last + 1) if self.numbers[r] == float(spec[1:])]
+        else:
+            found = [r for r in range(first, last + 1) if self.labels[r] == spec][:1]
+        if not found:
+            raise AssertionError("no row %r in %r" % (spec, ref))
+        if found != list(range(found[0], found[-1] + 1)):
+            raise AssertionError("the rows %r of %r are not together" % (spec, ref))
+        return found
+
+    def column(self, table, spec, ref):
+        """The column of one part of a reference's COLUMNS."""
+        if re.fullmatch("[A-Z]{1,2}", spec):
+            return column_number(spec)
+        path = spec.split(">")
+        over = self.headings[table][1] if table else []
+
+        def matches(headings):  # the parts in order, from the top; a heading may go on
+            rest = iter(headings)  # with a name the accountant typed ("…: 2024 год")
+            return all(any(h == part or h.startswith(part + ": ") for h in rest) for part in path)
+
+        found = [c for c, headings in enumerate(over) if matches(headings)]
+        if not found:
+            raise AssertionError("no column %r in %r" % (spec, ref))
+        if any(over[c] != over[found[0]] for c in found):
+            raise AssertionError("the column %r of %r is ambiguous" % (spec, ref))
+        return found[0]  # a merged heading without sub-headings: its first column
+
+
+def resolved(document, entry):
+    """An entry of RELATIONS, RULES or CASES with every reference turned into addresses in the
+    workbook's first sheet as it is now."""
+    layout = Layout(document.Sheets.getByIndex(0))
+
+    def walk(v):
+        if isinstance(v, str):
+            return layout.resolve(v) if " @ " in v else v
+        if isinstance(v, dict):
+            return {walk(k): walk(x) for k, x in v.items()}
+        if isinstance(v, (list, tuple)):
+            return type(v)(walk(x) for x in v)
+        return v
+
+    return walk(entry)
 
 
 class Office:
@@ -510,12 +851,19 @@ def grid_of(ref):
 
 def condition_holds(book, when):
     """Whether the inputs meet a relation's condition (see RELATIONS)."""
+    def named(cell):  # a cell in the row of an item with a name in column B
+        return book.value((1, cell[1])) != ""
+
+    def complete(cells):
+        return all(is_number(book.value(c)) for c in cells if named(c))
+
     if "full" in when:
-        return all(is_number(book.value(c)) for line in grid_of(when["full"]) for c in line)
+        return complete(c for line in grid_of(when["full"]) for c in line)
     if "each" in when:
         columns = list(zip(*grid_of(when["each"])))
-        filled = [[is_number(book.value(c)) for c in column] for column in columns]
-        return all(all(f) or not any(f) for f in filled) and any(all(f) for f in filled)
+        started = [any(is_number(book.value(c)) for c in column) for column in columns]
+        done = [complete(column) for column in columns]
+        return all(d or not s for d, s in zip(done, started)) and any(done)
     return True
 
 
@@ -575,6 +923,7 @@ def patterns(book):
 class OfficeTestCase(unittest.TestCase):
     """Tests of the workbooks in the folder, with one LibreOffice for the whole class."""
     folder = DOCUMENTS
+    picked = set()  # the workbooks to test, if not all
     office = None
 
     @classmethod
@@ -590,23 +939,20 @@ class Workbooks(OfficeTestCase):
     maxDiff = None
 
     def workbooks(self):
-        """The workbooks: the .xls files of the folder."""
+        """The workbooks: the .xls files of the folder (those picked, if any)."""
         stems = sorted(f[:-4] for f in os.listdir(self.folder)
                        if f.startswith("DOC") and f.endswith(".xls"))
         self.assertTrue(stems, "no workbooks in %s" % self.folder)
+        if self.picked:
+            self.assertLessEqual(self.picked, set(stems), "picked workbooks not in the folder")
+            stems = [s for s in stems if s in self.picked]
         return stems
 
-    def entry(self, table, stem):
-        """A workbook's entry in a table of what to check: each workbook needs one."""
+    def entry(self, table, stem, document):
+        """A workbook's entry in a table of what to check, its references found in the opened
+        workbook: each workbook needs one."""
         self.assertIn(stem, table, "%s.xls has no entry to check" % stem)
-        return table[stem]
-
-    def ruled(self):
-        """The workbooks held to RULES: all but those listed as not yet."""
-        stems = self.workbooks()
-        self.assertLessEqual(NOT_YET_RULED, set(stems), "unknown workbooks in NOT_YET_RULED")
-        self.assertFalse(NOT_YET_RULED & set(RULES), "workbooks both ruled and not yet ruled")
-        return [stem for stem in stems if stem not in NOT_YET_RULED]
+        return resolved(document, table[stem])
 
     @contextlib.contextmanager
     def opened(self, stem):
@@ -621,7 +967,8 @@ class Workbooks(OfficeTestCase):
     def test_every_workbook_holds_however_far_it_is_filled_in(self):
         for stem in self.workbooks():
             with self.subTest(workbook=stem), self.opened(stem) as document:
-                self.check_workbook(Workbook(document), self.entry(RELATIONS, stem))
+                relations = self.entry(RELATIONS, stem, document)
+                self.check_workbook(Workbook(document), relations)
 
     def check_workbook(self, book, relations):
         self.assertGreater(len(book.inputs), 0, "no pale-yellow input cells found")
@@ -637,9 +984,9 @@ class Workbooks(OfficeTestCase):
             self.assertEqual(faults, [], "filled in: %s" % name)
 
     def test_formulas_are_protected_and_inputs_validated(self):
-        for stem in self.ruled():
+        for stem in self.workbooks():
             with self.subTest(workbook=stem), self.opened(stem) as document:
-                rules = self.entry(RULES, stem)
+                rules = self.entry(RULES, stem, document)
                 book = Workbook(document)
                 whole = {cell for ref in rules["whole"] for cell in sum(cells_of(ref), [])}
                 faults = []
@@ -669,9 +1016,11 @@ class Workbooks(OfficeTestCase):
                 self.assertEqual(faults, [])
 
     def test_a_row_inserted_in_a_cost_block_is_counted(self):
-        for stem in self.ruled():
+        for stem in self.workbooks():
             with self.subTest(workbook=stem):
-                rules = self.entry(RULES, stem)
+                with self.opened(stem) as document:
+                    rules = self.entry(RULES, stem, document)
+                    relations = self.entry(RELATIONS, stem, document)
                 for items, _ in rules["blocks"]:
                     rows = [line[0][1] for line in cells_of(items)]
                     for where, row in (("above the first item", rows[0]),
@@ -679,13 +1028,13 @@ class Workbooks(OfficeTestCase):
                                        ("right above the total", rows[-1] + 1)):
                         with self.subTest(block=items, inserted=where), \
                                 self.opened(stem) as document:
-                            self.check_inserted_row(document, RELATIONS[stem], rules, rows, row)
+                            self.check_inserted_row(document, relations, rules, rows, row)
 
     def check_inserted_row(self, document, relations, rules, rows, row):
         book = Workbook(document)
         book.document.enableAutomaticCalculation(False)
         book.fill(full_pattern(book))
-        follow = [cells_of(ref)[0][0] for ref in rules["follow"]]
+        follow = [cell for ref in rules["follow"] for cell in sum(cells_of(ref), [])]
         before = [book.value(cell) for cell in follow]
         try:
             book.sheet.Rows.insertByIndex(row, 1)
@@ -714,9 +1063,8 @@ class Workbooks(OfficeTestCase):
         self.assertEqual(faults, [])
 
     def test_the_print_carries_no_guidance_and_splits_no_table(self):
-        for stem in self.ruled():
+        for stem in self.workbooks():
             with self.subTest(workbook=stem), self.opened(stem) as document:
-                rules = self.entry(RULES, stem)
                 pdf = os.path.join(self.office.dir, stem + ".pdf")
                 document.storeToURL(uno.systemPathToFileUrl(pdf),
                                     (prop("FilterName", "calc_pdf_Export"),))
@@ -733,8 +1081,7 @@ class Workbooks(OfficeTestCase):
                     faults.append("no guidance on screen")
                 sheet = Workbook(document).sheet
                 breaks = [b.Position for b in sheet.getRowPageBreaks()]
-                for table in rules["tables"]:
-                    first, last = (int(n) - 1 for n in table.split(":"))
+                for table, (first, last) in Layout(sheet).tables.items():
                     faults += ["table %s is split before row %d" % (table, p + 1)
                                for p in breaks if first < p <= last]
                 end = max(a.EndColumn for a in sheet.getPrintAreas())
@@ -745,7 +1092,7 @@ class Workbooks(OfficeTestCase):
                 self.assertEqual(faults, [])
 
     def test_charts_plot_their_ranges_and_print(self):
-        for stem in self.ruled():
+        for stem in self.workbooks():
             with self.subTest(workbook=stem), self.opened(stem) as document:
                 sheet = Workbook(document).sheet
                 charts = [sheet.Charts.getByIndex(i) for i in range(sheet.Charts.Count)]
@@ -753,7 +1100,7 @@ class Workbooks(OfficeTestCase):
                             for c in range(a.StartColumn, a.EndColumn + 1)
                             for r in range(a.StartRow, a.EndRow + 1)} for chart in charts]
                 faults = []
-                for wanted in self.entry(RULES, stem)["charts"]:
+                for wanted in self.entry(RULES, stem, document)["charts"]:
                     cells = {cell for ref in wanted for cell in sum(cells_of(ref), [])}
                     if not any(cells <= p for p in plotted):
                         faults.append("no chart plots %s" % ", ".join(wanted))
@@ -767,9 +1114,9 @@ class Workbooks(OfficeTestCase):
                 self.assertEqual(faults, [])
 
     def test_incomplete_periods_and_conclusions(self):
-        for stem in self.ruled():
+        for stem in self.workbooks():
             with self.subTest(workbook=stem), self.opened(stem) as document:
-                cases = self.entry(CASES, stem)
+                cases = self.entry(CASES, stem, document)
                 book = Workbook(document)
                 book.document.enableAutomaticCalculation(False)
                 for name, given, expected in cases:
@@ -777,9 +1124,27 @@ class Workbooks(OfficeTestCase):
                         book.fill(self.case_inputs(book, given))
                         faults = []
                         for ref, want in expected.items():
-                            faults += [shows_wrong(book, cell, want)
-                                       for cell in sum(cells_of(ref), [])]
+                            cells = sum(cells_of(ref), [])
+                            wants = want if isinstance(want, list) else [want] * len(cells)
+                            self.assertEqual(len(wants), len(cells), ref)
+                            faults += [shows_wrong(book, c, w) for c, w in zip(cells, wants)]
                         self.assertEqual([f for f in faults if f], [])
+
+    def test_a_second_engine_computes_the_same(self):
+        # Gnumeric recalculates the saved file in each case: blank, filled in throughout, and
+        # as in CASES; every computed cell of every sheet must show what LibreOffice shows.
+        for stem in self.workbooks():
+            with self.subTest(workbook=stem), self.opened(stem) as document:
+                book = Workbook(document)
+                book.document.enableAutomaticCalculation(False)
+                cases = [("empty", dict.fromkeys(book.inputs)), ("all filled", full_pattern(book))]
+                cases += [(name, self.case_inputs(book, given))
+                          for name, given, _ in self.entry(CASES, stem, document)]
+                for name, values in cases:
+                    with self.subTest(case=name):
+                        book.fill(values)
+                        computed = second_engine(document, self.office.dir)
+                        self.assertEqual(engines_disagree(document, computed), [])
 
     def case_inputs(self, book, given):
         if given is None:
@@ -793,6 +1158,46 @@ class Workbooks(OfficeTestCase):
                 self.assertTrue(cell in book.inputs, "%s is not an input" % name_of(cell))
                 values[cell] = float(number)
         return values
+
+
+def second_engine(document, folder):
+    """What Gnumeric computes from the workbook as it is filled in now, saved as the user's
+    file would be: for each sheet, its rows of values as shown (numbers in full precision)."""
+    xls = os.path.join(folder, "second-engine.xls")
+    document.storeToURL(uno.systemPathToFileUrl(xls), (prop("FilterName", "MS Excel 97"),))
+    out = os.path.join(folder, "second-engine")
+    shutil.rmtree(out, ignore_errors=True)
+    os.mkdir(out)
+    subprocess.run(["ssconvert", "--recalc", "--export-file-per-sheet",
+                    "--export-type=Gnumeric_stf:stf_assistant", "-O", "format=raw charset=UTF-8",
+                    xls, os.path.join(out, "%n.csv")], check=True, capture_output=True)
+    sheets = []
+    for i in range(document.Sheets.Count):
+        with open(os.path.join(out, "%d.csv" % i), newline="", encoding="utf-8") as f:
+            sheets.append(list(csv.reader(f)))
+    return sheets
+
+
+def engines_disagree(document, computed):
+    """The formula cells whose value differs between LibreOffice and `computed`, as strings."""
+    faults = []
+    for i, rows in enumerate(computed):
+        sheet = document.Sheets.getByIndex(i)
+        for a in sheet.queryContentCells(16).RangeAddresses:  # CellFlags.FORMULA
+            block = sheet.getCellRangeByPosition(
+                a.StartColumn, a.StartRow, a.EndColumn, a.EndRow).getDataArray()
+            for r, line in enumerate(block, a.StartRow):
+                for c, ours in enumerate(line, a.StartColumn):
+                    theirs = rows[r][c] if r < len(rows) and c < len(rows[r]) else ""
+                    if isinstance(ours, float):
+                        with contextlib.suppress(ValueError):
+                            if abs(float(theirs) - ours) <= 1e-9 * max(1.0, abs(ours)):
+                                continue
+                    elif ours == theirs:
+                        continue
+                    faults.append("%s!%s: LibreOffice %r, Gnumeric %r" %
+                                  (sheet.Name, name_of((c, r)), ours, theirs))
+    return faults
 
 
 def shows_wrong(book, cell, want):
@@ -842,25 +1247,18 @@ def screen_text(document):
 
 
 class Sheet:
-    """The first sheet of a workbook, its rows found by the label in column B, so that a case
-    reads as the accountant fills it in: ("Питание", "D") is the actual food cost."""
+    """The first sheet of a workbook, its cells found as in the tables above (see Layout), so
+    that a case reads as the accountant fills it in: ("Питание", "D") is the actual food cost,
+    ("2. Питание", "Затраты, тенге>факт") the same."""
 
     def __init__(self, document):
         self.document = document
         self.sheet = document.Sheets.getByIndex(0)
         document.enableAutomaticCalculation(False)
-        cursor = self.sheet.createCursor()
-        cursor.gotoEndOfUsedArea(False)
-        end = cursor.RangeAddress.EndRow
-        labels = self.sheet.getCellRangeByPosition(1, 0, 1, end).getDataArray()
-        self.rows = {}
-        for r, (label,) in enumerate(labels):
-            self.rows.setdefault(label, r + 1)  # the first row of a label
+        self.layout = Layout(self.sheet)
 
     def cell(self, label, column):
-        if label not in self.rows:
-            raise AssertionError("no row %r in the workbook" % label)
-        return self.sheet.getCellRangeByName("%s%d" % (column, self.rows[label]))
+        return self.sheet.getCellRangeByName(self.layout.resolve("%s @ %s" % (label, column)))
 
     def fill(self, values):
         """values: {(label, column): number, text or None}; then recalculates."""
@@ -878,7 +1276,7 @@ class Sheet:
         """A number, or "" for a blank or a text (as a formula that shows nothing)."""
         cell = self.cell(label, column)
         if cell.getError():
-            raise AssertionError("%s%d shows an error" % (column, self.rows[label]))
+            raise AssertionError("%s @ %s shows an error" % (label, column))
         kind = cell.getType().value
         if kind == "VALUE" or kind == "FORMULA" and cell.FormulaResultType2 == 1:  # VALUE
             return cell.getValue()
@@ -886,7 +1284,7 @@ class Sheet:
 
     def below(self, label):
         """The text of column B in the row under a label: where a warning shows."""
-        return self.sheet.getCellRangeByName("B%d" % (self.rows[label] + 1)).getString()
+        return self.cell(label + "+1", "B").getString()
 
 
 COST_ITEMS = ["Оплата труда", "Налоги и отчисления с оплаты труда", "Питание",
@@ -905,16 +1303,61 @@ RESULT = "Результат за период (доходы − себесто�
 STATE_BY_DAYS = "Доход по государственному заказу по расчёту, тенге"
 STATE_CHARGED = "Доход по государственному заказу, начисленный фактически, тенге"
 GENERAL, SIMPLIFIED = "общеустановленный", "упрощённая декларация"
-CHARGES = ["Социальный налог (Налоговый кодекс РК, 2026 г.)",
-           "Социальные отчисления (Социальный кодекс РК, 2026 г.)",
-           "Отчисления на обязательное социальное медицинское страхование (закон об ОСМС, 2026 г.)",
-           "Обязательные пенсионные взносы работодателя (Социальный кодекс РК, 2026 г.)"]
+CHARGES = ["Социальный налог (СН)", "Социальные отчисления (СО)",
+           "Обязательные пенсионные взносы работодателя (ОПВР)",
+           "Отчисления на обязательное социальное медицинское страхование (ООСМС)"]
+PAY = "Оплата труда (начислено)"
+CHARGES_TOTAL = "Итого налогов и отчислений"
+
+# The employer's charges of 2026, computed here on their own for each employee of DOC9's
+# staff sheet: the minimum wage (МЗП), the monthly index (МРП), and every rate and limit.
+MZP, MRP = 85000, 4325
+YES, HEAVY, OTHER = "да", "I–II бессрочно", "другая"
+# (who, monthly pay, born before 1975, pensioner, disability): each minimum, ceiling and
+# exemption the rules distinguish.
+EMPLOYEES = [
+    ("below every minimum", 50000, "", "", ""),
+    ("a teacher", 260000, "", "", ""),
+    ("above the ceiling of social contributions", 700000, "", "", ""),
+    ("above the ceiling of the employee's health contributions", 2000000, "", "", ""),
+    ("above the ceiling of the employer's health contributions", 4000000, "", "", ""),
+    ("above the ceilings of pension contributions", 5000000, "", "", ""),
+    ("born before 1975", 300000, YES, "", ""),
+    ("a pensioner", 190000, YES, YES, ""),
+    ("disabled, group I or II for good", 200000, "", "", HEAVY),
+    ("disabled otherwise", 250000, "", "", OTHER),
+    ("paid nothing this month", 0, "", "", ""),
+]
+
+
+def whole_tenge(x):
+    """Rounded to the tenge as a spreadsheet rounds: halves away from zero."""
+    return int(decimal.Decimal(repr(x)).quantize(decimal.Decimal(1), decimal.ROUND_HALF_UP))
+
+
+def employer_charges(pay, born_before_1975, pensioner, disability, regime):
+    """{column of the staff sheet: amount} for one employee and one month."""
+    exempt = pensioner == YES or disability == HEAVY
+    opv = 0 if exempt else whole_tenge(min(pay, 50 * MZP) * 0.10)
+    vosms = 0 if pensioner == YES or disability else whole_tenge(min(pay, 20 * MZP) * 0.02)
+    sn_base = max(pay - opv - vosms, 14 * MRP) if pay > 0 else 0
+    so_base = 0 if exempt or pay == 0 else min(max(pay - opv, MZP), 7 * MZP)
+    opvr_base = 0 if exempt or born_before_1975 == YES or pay == 0 else min(max(pay, MZP),
+                                                                           50 * MZP)
+    oosms_base = min(pay, 40 * MZP)
+    sn = {GENERAL: whole_tenge(sn_base * 0.06), SIMPLIFIED: 0, "": ""}[regime]
+    return {"G": opv, "H": vosms, "I": sn_base, "J": sn, "K": so_base,
+            "L": whole_tenge(so_base * 0.05), "M": opvr_base,
+            "N": whole_tenge(opvr_base * 0.035), "O": oosms_base,
+            "P": whole_tenge(oosms_base * 0.03)}
 
 
 class CostWorkbookCases(OfficeTestCase):
     """DOC2 (plan and fact) and DOC9 (cost of one child) filled in as an accountant does."""
 
     def open(self, stem):
+        if self.picked and stem not in self.picked:
+            self.skipTest("%s is not picked" % stem)
         document = self.office.open(os.path.join(self.folder, stem + ".xls"))
         self.addCleanup(document.close, True)
         return Sheet(document)
@@ -1005,7 +1448,8 @@ class CostWorkbookCases(OfficeTestCase):
             ("DOC9", "Прочие доходы", "D", "Доходы всего", "E")]
         for stem, label, column, total, total_column in cases:
             with self.subTest(workbook=stem, cell=label):
-                book = self.doc2_year(10) if stem == "DOC2" else self.doc9(GENERAL)
+                book = self.doc2_year(10) if stem == "DOC2" else self.doc9(GENERAL, values={
+                    ("Питание", "C"): 1000000, ("Платные дополнительные услуги", "D"): 450000})[0]
                 book.fill({(label, column): 8100000})
                 self.assertEqual(book.below(total), "")
                 before = book.value(total, total_column)
@@ -1013,58 +1457,146 @@ class CostWorkbookCases(OfficeTestCase):
                 self.assertIn("текстом", book.below(total))
                 self.assertEqual(before - book.value(total, total_column), 8100000)
 
-    def doc9(self, regime, values=()):
-        """DOC9 as shipped (an October of a 60-child kindergarten), on the given tax regime,
-        with the values changed."""
+    def doc9(self, regime, values=(), staff=EMPLOYEES, months=1):
+        """DOC9 with its staff and the tax regime, the months of the period, and the values
+        changed; returns the cost sheet and the staff sheet."""
         book = self.open("DOC9")
-        book.fill({("Налоговый режим организации", "C"): regime, **dict(values)})
-        return book
+        people = Sheet(book.document)
+        people.sheet = book.document.Sheets.getByName("Сотрудники")
+        people.layout = Layout(people.sheet)
+        first = people.cell("Итого за месяц", "B").CellAddress.Row + 1 - 25  # 25 staff rows
+        for i, (_, pay, born, pensioner, disability) in enumerate(staff):
+            row = people.sheet.getCellRangeByName("C%d:F%d" % (first + i, first + i))
+            row.setDataArray(((pay, born, pensioner, disability),))
+        people.first = first
+        book.fill({("Налоговый режим организации", "C"): regime,
+                   ("Число месяцев в периоде", "C"): months, **dict(values)})
+        return book, people
 
-    def test_doc9_employer_charges_under_each_regime(self):
-        pay = 2880000
-        rates = [0.06, 0.05, 0.03, 0.035]
-        for regime, social_tax in ((GENERAL, round(pay * 0.06)), (SIMPLIFIED, 0), ("", "")):
+    def test_doc9_charges_each_employee_on_own_base_minimum_and_ceiling(self):
+        for regime in (GENERAL, SIMPLIFIED, ""):
             with self.subTest(regime=regime or "not chosen"):
-                book = self.doc9(regime, values={("Оплата труда", "C"): pay})
-                self.assertEqual([book.value(c, "C") for c in CHARGES], rates)
-                computed = [book.value(c, "E") for c in CHARGES]
-                self.assertEqual(computed, [social_tax] + [round(pay * r) for r in rates[1:]])
-                total = sum(v for v in computed if v != "")
-                self.assertEqual(book.value("Итого налогов и отчислений", "G"), total)
-                self.assertEqual(book.value("Налоги и отчисления с оплаты труда", "C"), total)
-                note = book.below("Итого налогов и отчислений")
+                book, people = self.doc9(regime, months=3)
+                totals = dict.fromkeys("GHIJKLMNOP", 0)
+                for i, employee in enumerate(EMPLOYEES):
+                    want = employer_charges(*employee[1:], regime)
+                    got = {c: people.sheet.getCellRangeByName("%s%d" % (c, people.first + i))
+                           for c in want}
+                    got = {c: cell.getValue() if cell.getString() != "" else ""
+                           for c, cell in got.items()}
+                    self.assertEqual(got, want, employee[0])
+                    for c, v in want.items():
+                        totals[c] = totals[c] + v if v != "" else ""
+                for c, v in totals.items():
+                    self.assertEqual(people.value("Итого за месяц", c), v, c)
+                # The period's pay and charges flow into the cost sheet: a quarter here.
+                pay = sum(e[1] for e in EMPLOYEES)
+                self.assertEqual(book.value(PAY, "G"), pay * 3)
+                self.assertEqual(book.value("Оплата труда", "C"), pay * 3)
+                charges = [totals[c] for c in "JLNP"]
+                self.assertEqual([book.value(c, "E") for c in CHARGES],
+                                 [v * 3 if v != "" else "" for v in charges])
+                self.assertEqual([book.value(c, "D") for c in CHARGES],
+                                 [totals[c] * 3 for c in "IKMO"])
+                used = sum(v for v in charges if v != "") * 3
+                self.assertEqual(book.value(CHARGES_TOTAL, "G"), used)
+                self.assertEqual(book.value("Налоги и отчисления с оплаты труда", "C"), used)
+                note = book.below(CHARGES_TOTAL)
                 self.assertEqual(bool(note), regime != GENERAL, note)
         # The regime is picked from a list; anything else is refused with a Russian message.
         rule = book.cell("Налоговый режим организации", "C").Validation
         self.assertEqual(rule.Type.value, "LIST")
         self.assertEqual(rule.getFormula1(), '"%s";"%s"' % (GENERAL, SIMPLIFIED))
         self.assertTrue(rule.ShowErrorMessage and re.search("[а-яё]", rule.ErrorMessage))
-        # No charge is computed from another: the social tax ignores the social contributions.
-        book = self.doc9(GENERAL, values={("Оплата труда", "C"): pay, (CHARGES[1], "C"): 0})
-        self.assertEqual(book.value(CHARGES[0], "E"), round(pay * 0.06))
 
-    def test_doc9_actual_amounts_and_own_bases_replace_the_computed_ones(self):
-        pay = 2880000
-        book = self.doc9(GENERAL, values={
-            ("Оплата труда", "C"): pay,
-            (CHARGES[2], "F"): 90000,  # health insurance as actually charged
-            (CHARGES[3], "D"): 2000000})  # pension contributions only for part of the staff
-        self.assertEqual(book.value(CHARGES[3], "E"), round(2000000 * 0.035))
+    def test_doc9_parameters_of_another_year_change_every_charge(self):
+        book, people = self.doc9(GENERAL, staff=EMPLOYEES[:1])
+        before = [people.value("Итого за месяц", c) for c in "JLNP"]
+        people.fill({("Минимальный размер заработной платы (МЗП), тенге", "D"): 90000,
+                     ("Месячный расчётный показатель (МРП), тенге", "D"): 4500})
+        # 50 000 tenge: below each minimum, so every charge grows with the new base.
+        self.assertEqual([people.value("Итого за месяц", c) for c in "JLNP"],
+                         [whole_tenge(14 * 4500 * 0.06), whole_tenge(90000 * 0.05),
+                          whole_tenge(90000 * 0.035), before[3]])
+
+    def test_doc9_actual_amounts_replace_the_computed_ones(self):
+        book, people = self.doc9(GENERAL, values={
+            (PAY, "F"): 3000000, (CHARGES[2], "F"): 90000})
+        computed = [book.value(c, "E") for c in CHARGES]
         used = [book.value(c, "G") for c in CHARGES]
-        self.assertEqual(used, [round(pay * 0.06), round(pay * 0.05), 90000,
-                                round(2000000 * 0.035)])
-        self.assertEqual(book.value("Итого налогов и отчислений", "G"), sum(used))
+        self.assertEqual(used, computed[:2] + [90000] + computed[3:])
+        self.assertEqual(book.value(CHARGES_TOTAL, "G"), sum(used))
         self.assertEqual(book.value("Налоги и отчисления с оплаты труда", "C"), sum(used))
+        self.assertEqual(book.value("Оплата труда", "C"), 3000000)
+
+    def test_doc9_a_staff_row_inserted_without_formulas_is_named(self):
+        book, people = self.doc9(GENERAL, staff=EMPLOYEES[:2])
+        self.assertEqual(people.below("Итого за месяц"), "")
+        people.sheet.Rows.insertByIndex(people.first + 1, 1)  # under the first employee
+        people.sheet.getCellRangeByName("C%d" % (people.first + 2)).setValue(100000)
+        book.document.calculateAll()
+        self.assertEqual(people.sheet.getCellRangeByName("B%d" % (people.first + 27)).getString(),
+                         "В строке %d нет формул: скопируйте в неё формулы строки выше, иначе её "
+                         "налоги и отчисления не войдут в итог." % (people.first + 2))
+
+    def test_opens_blank_beside_a_protected_example(self):
+        blanks = {"DOC2": ["Организация:", "Анализируемый период:"],
+                  "DOC9": ["Организация:", "Расчётный период"]}
+        for stem, fields in blanks.items():
+            with self.subTest(workbook=stem):
+                book = self.open(stem)
+                document, sheets = book.document, book.document.Sheets
+                self.assertEqual(document.CurrentController.ActiveSheet.Name,
+                                 sheets.getByIndex(0).Name)
+                self.assertEqual([name_of(c) for c, v in Workbook(document).inputs.items()
+                                  if v is not None], [])
+                self.assertEqual([book.cell(f, "C").getString() for f in fields], ["", ""])
+                examples = [n for n in sheets.ElementNames if n.startswith("Пример")]
+                self.assertTrue(examples)
+                for name in examples:  # protected, and marked inside what it prints
+                    sheet = sheets.getByName(name)
+                    self.assertTrue(sheet.isProtected(), name)
+                    area = sheet.getPrintAreas()[0]
+                    top = sheet.getCellRangeByPosition(area.StartColumn, area.StartRow,
+                                                       area.StartColumn, area.StartRow + 1)
+                    self.assertTrue(any(v.startswith("ОБРАЗЕЦ ЗАПОЛНЕНИЯ")
+                                        for (v,) in top.getDataArray()), name)
+        people = Sheet(document)
+        people.sheet = sheets.getByName("Сотрудники")
+        people.layout = Layout(people.sheet)
+        staff = people.sheet.getCellRangeByName(people.layout.resolve("2. * @ C .. F"))
+        self.assertEqual({v for row in staff.getDataArray() for v in row}, {""})
+
+    def test_doc9_example_is_right_for_its_month(self):
+        book = self.open("DOC9")
+        example = Sheet(book.document)
+        example.sheet = book.document.Sheets.getByName("Пример")
+        example.layout = Layout(example.sheet)
+        self.assertEqual(example.cell("Расчётный период", "C").getString(), "октябрь 2026 г.")
+        weekdays = sum(datetime.date(2026, 10, d).weekday() < 5 for d in range(1, 32))
+        # Republic Day, 25 October, is a Sunday in 2026: the Monday after is the day off.
+        self.assertEqual(example.value("Число рабочих дней организации в периоде", "C"),
+                         weekdays - 1)
+        people = Sheet(book.document)
+        people.sheet = book.document.Sheets.getByName("Пример — сотрудники")
+        people.layout = Layout(people.sheet)
+        rows = people.sheet.getCellRangeByName(
+            people.layout.resolve("2. * @ C .. P")).getDataArray()
+        named = [row for row in rows if row[0] != ""]
+        self.assertGreaterEqual(len(named), 10)
+        for pay, born, pensioner, disability, *charges in named:
+            want = employer_charges(pay, born, pensioner, disability, GENERAL)
+            self.assertEqual(dict(zip("GHIJKLMNOP", charges)), want)
 
     def test_doc9_income_by_attendance_and_the_result(self):
-        book = self.doc9(SIMPLIFIED, values={
+        book, _ = self.doc9(SIMPLIFIED, months=3, values={
             ("Дети на местах по государственному образовательному заказу, чел.", "C"): 40,
             ("Дети на платных местах, чел.", "C"): 20,
-            ("Число месяцев в периоде", "C"): 3,
             ("Число рабочих дней организации в периоде", "C"): 62,
             ("Детодни детей на местах по госзаказу", "C"): 2100,
             ("Подушевой норматив на 1 ребёнка в месяц, тенге", "C"): 65000,
             ("Плата родителей за 1 ребёнка в месяц, тенге", "C"): 95000,
+            ("Питание", "C"): 4500000,
             ("Платные дополнительные услуги", "D"): 450000})
         state = "Государственный образовательный заказ (подушевое финансирование)"
         fee = "Плата родителей за содержание детей"
@@ -1073,6 +1605,8 @@ class CostWorkbookCases(OfficeTestCase):
         self.assertEqual(book.value(fee, "E"), 95000 * 20 * 3)
         income = by_days + 95000 * 20 * 3 + 450000
         cost = book.value("Себестоимость всего", "C")
+        self.assertEqual(cost, 4500000 + book.value("Оплата труда", "C")
+                         + book.value("Налоги и отчисления с оплаты труда", "C"))
         self.assertEqual(book.value("Результат (доходы − себестоимость)", "C"), income - cost)
         self.assertEqual(book.value("Результат (доходы − себестоимость)", "D"),
                          round(income / 60 / 3) - round(cost / 60 / 3))
@@ -1091,8 +1625,17 @@ def terminated(*_):
 
 
 def main():
-    if len(sys.argv) > 1:
-        OfficeTestCase.folder = sys.argv.pop(1)
+    """Arguments: the documents folder, --workbooks=DOC1,DOC10 to test only those, and what
+    unittest takes (test names, -v)."""
+    rest = []
+    for arg in sys.argv[1:]:
+        if arg.startswith("--workbooks="):
+            OfficeTestCase.picked = set(arg.split("=", 1)[1].split(","))
+        elif not arg.startswith("-") and os.path.isdir(arg):
+            OfficeTestCase.folder = arg
+        else:
+            rest.append(arg)
+    sys.argv[1:] = rest
     signal.signal(signal.SIGTERM, terminated)
     unittest.main()
 
