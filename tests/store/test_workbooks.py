@@ -93,7 +93,9 @@ RESTART = 81  # soffice's exit status when it asks to be started again
 #   {"full": ref}   every cell of ref in a row with an item's name is filled in (a period
 #                   holding all its items; a spare row without a name does not count);
 #   {"each": ref}   each column of ref is either so filled in or holds no figure at all, and
-#                   one is filled in (a year whose quarters so far are complete).
+#                   one is filled in (a year whose quarters so far are complete);
+#   {"alike": ref}  the filled cells of ref are equal (periods of one length, or not told).
+# A condition may name several of these, and all must hold.
 Q = "I квартал .. IV квартал"
 DOC1_YEAR = "За год (по полным кварталам)"
 DOC1_STEPS = [("II", "I"), ("III", "II"), ("IV", "III"), ("IV", "I")]  # table 2, left to right
@@ -149,7 +151,9 @@ def doc1_relations():
 def doc10_relations():
     before, now = ("%s>сумма, тенге" % p for p in DOC10_PERIODS)
     shares = ["%s>доля, %%" % p for p in DOC10_PERIODS]
-    full = {"full": "1. * @ %s; 1. * @ %s" % (before, now)}
+    alike = {"alike": "2. Число месяцев в периоде @ %s; 2. Число месяцев в периоде @ %s" %
+                      DOC10_PERIODS}
+    full = dict(alike, full="1. * @ %s; 1. * @ %s" % (before, now))
     return [
         ("sum", "1. * @ %s .. %s" % (before, shares[1]),  # cost items and shares, both periods
          "1. Себестоимость всего @ %s .. %s" % (before, shares[1])),
@@ -157,8 +161,8 @@ def doc10_relations():
          "1. * @ " + shares[0], {"full": "1. * @ " + before}),  # shares: complete periods
         ("ratio", "1. * @ " + now, "1. Себестоимость всего @ " + now,
          "1. * @ " + shares[1], {"full": "1. * @ " + now}),
-        ("diff", "1. * @ " + now, "1. * @ " + before, "1. * @ Изменение>сумма, тенге"),
-        ("ratio", "1. * @ " + now, "1. * @ " + before, "1. * @ темп роста, %"),
+        ("diff", "1. * @ " + now, "1. * @ " + before, "1. * @ Изменение>сумма, тенге", alike),
+        ("ratio", "1. * @ " + now, "1. * @ " + before, "1. * @ темп роста, %", alike),
         ("ratio", "1. * @ Изменение>сумма, тенге", "1. Себестоимость всего @ " + before,
          "1. * @ вклад в рост затрат, %", full),  # contributions
         ("diff", "1. Себестоимость всего @ " + now, "1. Себестоимость всего @ " + before,
@@ -312,6 +316,7 @@ Q1 = [8100000, 1009800, 4464000, 780000, 1500000, 150000, 240000, 180000, 65000,
 PREVIOUS = [30240000, 3326400, 15960000, 2310000, 6000000, 540000, 1520000, 560000, 205000, 790000]
 DOC1_ITEMS = "1. Оплата труда .. Прочие расходы"  # the ten items named in the blank
 DOC1_STATUS = "1. Заполнено статей @ "
+DOC1_CHECK = "4. Темп роста затрат на 1 ребёнка в месяц к предыдущему кварталу, %+1 @ A"
 DOC10_ITEMS = "1. Оплата труда .. Прочие расходы"
 DOC10_BEFORE, DOC10_NOW = ("%s>сумма, тенге" % p for p in DOC10_PERIODS)
 DOC10_SHARES = ["%s>доля, %%" % p for p in DOC10_PERIODS]
@@ -379,6 +384,14 @@ CASES = {
               None,
           "3. * @ IV квартал": None, "3. * @ Изменение доли IV кв. к I кв., п.п.": None,
           DOC1_STATUS + "Итого за год": "не все", DOC1_PER_CHILD[0] + " @ IV квартал": None}),
+        ("a complete quarter without children",
+         {DOC1_ITEMS + " @ " + Q: 100000, "4. %s @ I квартал" % CHILDREN: 60,
+          "4. %s @ III квартал .. IV квартал" % CHILDREN: 60, DOC1_DAYS + " @ " + Q: 3000},
+         {DOC1_PER_CHILD[0] + " @ II квартал": None, DOC1_PER_CHILD[0] + " @ " + DOC1_YEAR: None,
+          DOC1_PER_CHILD[0] + " @ I квартал": 1000000 / 60 / 3,
+          DOC1_PER_CHILD[1] + " @ " + DOC1_YEAR: 1000000 / 3000,
+          DOC1_CHECK: "Не указано среднесписочное число детей за II кв. — затраты на 1 ребёнка в "
+                      "месяц за год не рассчитаны."}),
     ],
     # More cases of DOC2 and DOC9 are in CostWorkbookCases below.
     "DOC2": [
@@ -447,6 +460,21 @@ CASES = {
          {CONCLUSIONS[0] + " @ C": "Оплата труда", CONCLUSIONS[1] + " @ C": "доли статей не выросли",
           CONCLUSIONS[2] + " @ C": "доли статей не снизились", CONCLUSIONS[3] + " @ C": "Оплата труда",
           CONCLUSIONS[3] + " @ G": 0.2}),
+        ("a year against a quarter",
+         doc10_case(PREVIOUS, [v / 4 for v in PREVIOUS], **{
+             "2. %s @ %s .. %s" % (CHILDREN, DOC10_PERIODS[0], DOC10_PERIODS[1]): 58,
+             "2. Число месяцев в периоде @ " + DOC10_PERIODS[0]: 12,
+             "2. Число месяцев в периоде @ " + DOC10_PERIODS[1]: 3}),
+         {"1. * .. Себестоимость всего @ Изменение>сумма, тенге .. темп роста, %": None,
+          "1. * .. Себестоимость всего @ вклад в рост затрат, %": None,
+          DOC10_ITEMS + " @ " + DOC10_SHARES[1]: NUMBER,
+          DOC10_ITEMS + " @ структуры, п.п.": NUMBER,
+          DOC10_PER_CHILD + DOC10_PERIODS[0]: round(sum(PREVIOUS) / 58 / 12),
+          DOC10_PER_CHILD + DOC10_PERIODS[1]: round(sum(PREVIOUS) / 4 / 58 / 3),
+          DOC10_PER_CHILD + "Изменение": 0, CONCLUSIONS[0] + " @ C": "Оплата труда",
+          CONCLUSIONS[3] + " @ C": "", "1. Заполнено статей+1 @ A": "Периоды разной длины (12 и 3 "
+          "мес.): суммы и их изменение не сравниваются, сравниваются структура затрат и "
+          "себестоимость на 1 ребёнка в месяц."}),
         ("the previous period only",
          {DOC10_ITEMS + " @ " + DOC10_BEFORE: PREVIOUS, "2. %s @ %s" % (CHILDREN, DOC10_PERIODS[0]): 57,
           "2. Число месяцев в периоде @ " + DOC10_PERIODS[0]: 12},
@@ -520,7 +548,8 @@ class OfficeError(Exception):
 
 class Layout:
     """Where the cells of a sheet stand, found as the accountant finds them: its numbered
-    tables (a title "1. …" in column A, down to the next title or empty row), in each the rows
+    tables (a title "1. …" in column A, down to the next title or the first empty row under its
+    headings), in each the rows
     by their label in column B or their number in column A, and the columns by their headings
     (the rows between the title and the first numbered row; a merged heading heads every column
     it spans). References are described above RELATIONS."""
@@ -541,7 +570,9 @@ class Layout:
         self.headings = {}  # "1." -> (heading rows, for each column the headings over it)
         for i, (name, first) in enumerate(titles):
             last = titles[i + 1][1] - 1 if i + 1 < len(titles) else len(shown) - 1
-            last = next((r - 1 for r in range(first + 1, last + 1) if not any(contents[r])), last)
+            body = next((r for r in range(first + 1, last + 1) if self.numbers[r] is not None),
+                        first + 1)  # an empty row among the headings (a period not named yet)
+            last = next((r - 1 for r in range(body, last + 1) if not any(contents[r])), last)
             self.tables[name] = (first, last)
             rows = []
             over = [[] for _ in shown[0]]
@@ -852,14 +883,18 @@ def condition_holds(book, when):
     def complete(cells):
         return all(is_number(book.value(c)) for c in cells if named(c))
 
+    holds = True
     if "full" in when:
-        return complete(c for line in grid_of(when["full"]) for c in line)
+        holds &= complete(c for line in grid_of(when["full"]) for c in line)
     if "each" in when:
         columns = list(zip(*grid_of(when["each"])))
         started = [any(is_number(book.value(c)) for c in column) for column in columns]
         done = [complete(column) for column in columns]
-        return all(d or not s for d, s in zip(done, started)) and any(done)
-    return True
+        holds &= all(d or not s for d, s in zip(done, started)) and any(done)
+    if "alike" in when:
+        holds &= len({book.value(c) for line in grid_of(when["alike"]) for c in line
+                      if is_number(book.value(c))}) <= 1
+    return holds
 
 
 def full_pattern(book):
