@@ -501,8 +501,10 @@ CASES = {
     ],
 }
 
-# The sheet that holds the filled-in example, beside the blank working sheet.
+# The sheet that holds the filled-in example, beside the blank working sheet (and the sheets
+# named so after it, for a workbook of several), and what marks each page of it in print.
 EXAMPLE = "Пример"
+EXAMPLE_MARK = "ОБРАЗЕЦ ЗАПОЛНЕНИЯ"
 # Guidance for the one filling in: it is shown on screen and never printed.
 GUIDANCE = re.compile(r"ПРИМЕР|Как (пользоваться|заполнить)|[Вв]ведите|жёлт|Замените|Обозначения")
 
@@ -1000,23 +1002,26 @@ class Workbooks(OfficeTestCase):
             with self.subTest(workbook=stem), self.opened(stem) as document:
                 book = Workbook(document)
                 names = list(document.Sheets.ElementNames)
+                examples = [i for i, n in enumerate(names) if n.startswith(EXAMPLE)]
                 faults = []
                 if document.CurrentController.ActiveSheet.Name != names[0]:
                     faults.append("opens on %s" % document.CurrentController.ActiveSheet.Name)
                 faults += ["input %s holds %r" % (name_of(c), v)
                            for c, v in sorted(book.inputs.items()) if v is not None]
-                if names[1:2] != [EXAMPLE]:
-                    faults.append("no sheet %s after the working sheet: %r" % (EXAMPLE, names))
-                    self.assertEqual(faults, [])
-                example = document.Sheets.getByName(EXAMPLE)
-                if not example.isProtected():
-                    faults.append("the example is not protected")
-                if not any(v is not None for v in book.example.values()):
+                if EXAMPLE not in names[1:]:
+                    faults.append("no sheet %s beside the working sheet: %r" % (EXAMPLE, names))
+                elif not any(v is not None for v in book.example.values()):
                     faults.append("the example holds no figure")
-                pages = printed_pages(document, self.office.dir, 1)
-                faults += ["page %d of the example is not marked as one" % n
-                           for n, page in enumerate(pages, 1) if "ПРИМЕР" not in page]
-                self.assertTrue(pages, "the example prints nothing")
+                for i in examples:
+                    if not document.Sheets.getByIndex(i).isProtected():
+                        faults.append("%s is not protected" % names[i])
+                self.assertEqual(faults, [])
+                for i in examples:  # each printed alone, from a fresh copy
+                    with self.opened(stem) as copy:
+                        pages = printed_pages(copy, self.office.dir, i)
+                    self.assertTrue(pages, "%s prints nothing" % names[i])
+                    faults += ["page %d of %s is not marked as an example" % (n, names[i])
+                               for n, page in enumerate(pages, 1) if EXAMPLE_MARK not in page]
                 self.assertEqual(faults, [])
 
     def test_formulas_are_protected_and_inputs_validated(self):
@@ -1396,6 +1401,8 @@ class CostWorkbookCases(OfficeTestCase):
             self.skipTest("neither DOC2 nor DOC9 is picked")
 
     def open(self, stem):
+        if self.picked and stem not in self.picked:
+            self.skipTest("%s is not picked" % stem)
         document = self.office.open(os.path.join(self.folder, stem + ".xls"))
         self.addCleanup(document.close, True)
         return Sheet(document)
