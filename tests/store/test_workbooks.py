@@ -1061,7 +1061,6 @@ class Workbooks(OfficeTestCase):
             with self.subTest(workbook=stem):
                 with self.opened(stem) as document:
                     rules = self.entry(RULES, stem, document)
-                    relations = self.entry(RELATIONS, stem, document)
                 for items, _ in rules["blocks"]:
                     rows = [line[0][1] for line in cells_of(items)]
                     for where, row in (("above the first item", rows[0]),
