@@ -43,6 +43,7 @@ import csv
 import ctypes
 import datetime
 import decimal
+import itertools
 import os
 import random
 import re
@@ -72,7 +73,8 @@ RESTART = 81  # soffice's exit status when it asks to be started again
 #   TABLE    "1." — the table whose title in column A begins so; without it, the first row of
 #            the sheet that has the label, in whichever table it stands;
 #   ROWS     a label in column B ("Итого затрат"), "№3" for the row numbered 3 in column A, or
-#            "*" for every numbered row of the table (the items, spare rows too), "^" for the
+#            "*" for the table's items (its rows under the headings down to the first one with
+#            a label and no number: spare rows and a row inserted among them too), "^" for the
 #            last row of its headings; "+1" after one of these is the row under it;
 #   COLUMNS  a heading of the table ("I квартал"), or a path of headings from the top when one
 #            is not enough ("Предыдущий период>доля, %"); a column letter where a table has no
@@ -93,7 +95,9 @@ RESTART = 81  # soffice's exit status when it asks to be started again
 #   {"full": ref}   every cell of ref in a row with an item's name is filled in (a period
 #                   holding all its items; a spare row without a name does not count);
 #   {"each": ref}   each column of ref is either so filled in or holds no figure at all, and
-#                   one is filled in (a year whose quarters so far are complete).
+#                   one is filled in (a year whose quarters so far are complete);
+#   {"alike": ref}  the filled cells of ref are equal (periods of one length, or not told).
+# A condition may name several of these, and all must hold.
 Q = "I квартал .. IV квартал"
 DOC1_YEAR = "За год (по полным кварталам)"
 DOC1_STEPS = [("II", "I"), ("III", "II"), ("IV", "III"), ("IV", "I")]  # table 2, left to right
@@ -149,7 +153,9 @@ def doc1_relations():
 def doc10_relations():
     before, now = ("%s>сумма, тенге" % p for p in DOC10_PERIODS)
     shares = ["%s>доля, %%" % p for p in DOC10_PERIODS]
-    full = {"full": "1. * @ %s; 1. * @ %s" % (before, now)}
+    alike = {"alike": "2. Число месяцев в периоде @ %s; 2. Число месяцев в периоде @ %s" %
+                      DOC10_PERIODS}
+    full = dict(alike, full="1. * @ %s; 1. * @ %s" % (before, now))
     return [
         ("sum", "1. * @ %s .. %s" % (before, shares[1]),  # cost items and shares, both periods
          "1. Себестоимость всего @ %s .. %s" % (before, shares[1])),
@@ -157,8 +163,8 @@ def doc10_relations():
          "1. * @ " + shares[0], {"full": "1. * @ " + before}),  # shares: complete periods
         ("ratio", "1. * @ " + now, "1. Себестоимость всего @ " + now,
          "1. * @ " + shares[1], {"full": "1. * @ " + now}),
-        ("diff", "1. * @ " + now, "1. * @ " + before, "1. * @ Изменение>сумма, тенге"),
-        ("ratio", "1. * @ " + now, "1. * @ " + before, "1. * @ темп роста, %"),
+        ("diff", "1. * @ " + now, "1. * @ " + before, "1. * @ Изменение>сумма, тенге", alike),
+        ("ratio", "1. * @ " + now, "1. * @ " + before, "1. * @ темп роста, %", alike),
         ("ratio", "1. * @ Изменение>сумма, тенге", "1. Себестоимость всего @ " + before,
          "1. * @ вклад в рост затрат, %", full),  # contributions
         ("diff", "1. Себестоимость всего @ " + now, "1. Себестоимость всего @ " + before,
@@ -249,6 +255,8 @@ RELATIONS = {
 #             inserted in a block.
 #   "whole"   the cells that show counts (children, child-days, months): whole numbers, shown
 #             without decimals.
+#   "hundred" the totals of shares: 100 % when every item is filled in, before and after an
+#             item's row is deleted.
 #   "charts"  for each chart, the ranges it must plot; it lies within the print range.
 RULES = {
     "DOC1": {
@@ -258,6 +266,7 @@ RULES = {
                    "4. Затраты всего, тенге @ I квартал", "4. Затраты всего, тенге @ " + DOC1_YEAR,
                    DOC1_PER_CHILD[0] + " @ I квартал", DOC1_PER_CHILD[1] + " @ " + DOC1_YEAR],
         "whole": ["4. %s .. %s @ I квартал .. %s" % (CHILDREN, DOC1_DAYS[3:], DOC1_YEAR)],
+        "hundred": ["1. Итого затрат @ Доля в затратах года, %", "3. Итого затрат @ I квартал .. За год"],
         "charts": [["1. ^ @ " + Q,  # the quarters, the total and
                     "1. Итого затрат @ " + Q,  # the main items
                     "1. Оплата труда @ " + Q, "1. Питание @ " + Q]],
@@ -266,6 +275,7 @@ RULES = {
         "blocks": [("2. * @ " + DOC2_COSTS, "2. Себестоимость всего @ " + DOC2_COSTS),
                    ("4. * @ План, тенге .. Факт, тенге", "4. Доходы всего @ План, тенге .. Факт, тенге")],
         "follow": ["5. Результат за период (доходы − себестоимость), тенге @ План .. Факт"],
+        "hundred": ["2. Себестоимость всего @ план, % .. факт, %"],
         "whole": ["1. %s .. в том числе детьми на местах по государственному заказу @ План .. Факт" %
                   CHILDREN],  # children, months, working days, child-days
         "charts": [],
@@ -274,8 +284,10 @@ RULES = {
         "blocks": [(DOC9_ITEMS + " @ Затраты за период, тенге .. На 1 фактический детодень, тенге",
                     "3. Себестоимость всего @ Затраты за период, тенге .. На 1 фактический "
                     "детодень, тенге")],
-        "follow": ["3. Оплата труда @ Доля, %", "6. Себестоимость всего @ За период, тенге",
-                   "6. Результат (доходы − себестоимость) @ За период, тенге"],
+        "follow": ["3. Оплата труда @ Доля, %", "6. Себестоимость всего @ За период, тенге .. На 1 "
+                   "ребёнка в месяц, тенге", "6. Результат (доходы − себестоимость) @ За период, "
+                   "тенге"],
+        "hundred": ["3. Себестоимость всего @ Доля, %"],
         "whole": ["1. Число месяцев в периоде @ Значение", "1. Дети на местах по государственному "
                   "образовательному заказу, чел. .. Фактическое число детодней, всего @ Значение"],
         "charts": [],
@@ -288,6 +300,7 @@ RULES = {
                   ["2. Себестоимость на 1 ребёнка в месяц, тенге @ " + c
                    for c in DOC10_PERIODS + ("Изменение",)],
         "whole": ["2. %s .. Число месяцев в периоде @ %s .. Изменение" % (CHILDREN, DOC10_PERIODS[0])],
+        "hundred": ["1. Себестоимость всего @ %s>доля, %%" % p for p in DOC10_PERIODS],
         "charts": [["1. * @ B", "1. * @ %s>доля, %%" % DOC10_PERIODS[0],  # the items' shares
                     "1. * @ %s>доля, %%" % DOC10_PERIODS[1]]],  # in both periods
     },
@@ -295,7 +308,7 @@ RULES = {
 
 # Filled-in cases and what they must show, keyed by workbook: (name, inputs, expected).
 #   inputs    {ref: a number for each of its cells, or a list of numbers}; every other input is
-#             left empty. None: the workbook's own example figures.
+#             left empty. None: the example's figures (see Workbook.example).
 #   expected  {ref: what each of its cells shows, or a list of that}: NUMBER, a number near the
 #             one given, the very text given ("" for blank), or None for no number (blank, or a
 #             text saying why).
@@ -307,6 +320,7 @@ PREVIOUS = [30240000, 3326400, 15960000, 2310000, 6000000, 540000, 1520000, 5600
 DOC1_ITEMS = "1. Оплата труда .. Прочие расходы"  # the ten items named in the blank
 DOC2_ITEMS = "2. Оплата труда .. Прочие расходы"  # the ten named items, without the spare rows
 DOC1_STATUS = "1. Заполнено статей @ "
+DOC1_CHECK = "4. Темп роста затрат на 1 ребёнка в месяц к предыдущему кварталу, %+1 @ A"
 DOC10_ITEMS = "1. Оплата труда .. Прочие расходы"
 DOC10_BEFORE, DOC10_NOW = ("%s>сумма, тенге" % p for p in DOC10_PERIODS)
 DOC10_SHARES = ["%s>доля, %%" % p for p in DOC10_PERIODS]
@@ -374,6 +388,14 @@ CASES = {
               None,
           "3. * @ IV квартал": None, "3. * @ Изменение доли IV кв. к I кв., п.п.": None,
           DOC1_STATUS + "Итого за год": "не все", DOC1_PER_CHILD[0] + " @ IV квартал": None}),
+        ("a complete quarter without children",
+         {DOC1_ITEMS + " @ " + Q: 100000, "4. %s @ I квартал" % CHILDREN: 60,
+          "4. %s @ III квартал .. IV квартал" % CHILDREN: 60, DOC1_DAYS + " @ " + Q: 3000},
+         {DOC1_PER_CHILD[0] + " @ II квартал": None, DOC1_PER_CHILD[0] + " @ " + DOC1_YEAR: None,
+          DOC1_PER_CHILD[0] + " @ I квартал": 1000000 / 60 / 3,
+          DOC1_PER_CHILD[1] + " @ " + DOC1_YEAR: 1000000 / 3000,
+          DOC1_CHECK: "Не указано среднесписочное число детей за II кв. — затраты на 1 ребёнка в "
+                      "месяц за год не рассчитаны."}),
     ],
     # More cases of DOC2 and DOC9 are in CostWorkbookCases below.
     "DOC2": [
@@ -463,6 +485,21 @@ CASES = {
          {CONCLUSIONS[0] + " @ C": "Оплата труда", CONCLUSIONS[1] + " @ C": "доли статей не выросли",
           CONCLUSIONS[2] + " @ C": "доли статей не снизились", CONCLUSIONS[3] + " @ C": "Оплата труда",
           CONCLUSIONS[3] + " @ G": 0.2}),
+        ("a year against a quarter",
+         doc10_case(PREVIOUS, [v / 4 for v in PREVIOUS], **{
+             "2. %s @ %s .. %s" % (CHILDREN, DOC10_PERIODS[0], DOC10_PERIODS[1]): 58,
+             "2. Число месяцев в периоде @ " + DOC10_PERIODS[0]: 12,
+             "2. Число месяцев в периоде @ " + DOC10_PERIODS[1]: 3}),
+         {"1. * .. Себестоимость всего @ Изменение>сумма, тенге .. темп роста, %": None,
+          "1. * .. Себестоимость всего @ вклад в рост затрат, %": None,
+          DOC10_ITEMS + " @ " + DOC10_SHARES[1]: NUMBER,
+          DOC10_ITEMS + " @ структуры, п.п.": NUMBER,
+          DOC10_PER_CHILD + DOC10_PERIODS[0]: round(sum(PREVIOUS) / 58 / 12),
+          DOC10_PER_CHILD + DOC10_PERIODS[1]: round(sum(PREVIOUS) / 4 / 58 / 3),
+          DOC10_PER_CHILD + "Изменение": 0, CONCLUSIONS[0] + " @ C": "Оплата труда",
+          CONCLUSIONS[3] + " @ C": "", "1. Заполнено статей+1 @ A": "Периоды разной длины (12 и 3 "
+          "мес.): суммы и их изменение не сравниваются, сравниваются структура затрат и "
+          "себестоимость на 1 ребёнка в месяц."}),
         ("the previous period only",
          {DOC10_ITEMS + " @ " + DOC10_BEFORE: PREVIOUS, "2. %s @ %s" % (CHILDREN, DOC10_PERIODS[0]): 57,
           "2. Число месяцев в периоде @ " + DOC10_PERIODS[0]: 12},
@@ -489,6 +526,10 @@ CASES = {
     ],
 }
 
+# The sheet that holds the filled-in example, beside the blank working sheet (and the sheets
+# named so after it, for a workbook of several), and what marks each page of it in print.
+EXAMPLE = "Пример"
+EXAMPLE_MARK = "ОБРАЗЕЦ ЗАПОЛНЕНИЯ"
 # Guidance for the one filling in: it is shown on screen and never printed.
 GUIDANCE = re.compile(r"ПРИМЕР|Как (пользоваться|заполнить)|[Вв]ведите|жёлт|Замените|Обозначения")
 
@@ -534,7 +575,8 @@ class OfficeError(Exception):
 
 class Layout:
     """Where the cells of a sheet stand, found as the accountant finds them: its numbered
-    tables (a title "1. …" in column A, down to the next title or empty row), in each the rows
+    tables (a title "1. …" in column A, down to the next title or the first empty row under its
+    headings), in each the rows
     by their label in column B or their number in column A, and the columns by their headings
     (the rows between the title and the first numbered row; a merged heading heads every column
     it spans). References are described above RELATIONS."""
@@ -555,12 +597,14 @@ class Layout:
         self.headings = {}  # "1." -> (heading rows, for each column the headings over it)
         for i, (name, first) in enumerate(titles):
             last = titles[i + 1][1] - 1 if i + 1 < len(titles) else len(shown) - 1
-            last = next((r - 1 for r in range(first + 1, last + 1) if not any(contents[r])), last)
+            body = next((r for r in range(first + 1, last + 1) if self.numbers[r] is not None),
+                        first + 1)  # an empty row among the headings (a period not named yet)
+            last = next((r - 1 for r in range(body, last + 1) if not any(contents[r])), last)
             self.tables[name] = (first, last)
             rows = []
             over = [[] for _ in shown[0]]
-            for r in range(first + 1, last + 1):
-                if self.numbers[r] is not None:
+            for r in range(first + 1, last + 1):  # headings: rows of texts above the items
+                if self.numbers[r] is not None or any(is_number(v) for v in shown[r]):
                     break
                 rows.append(r)
                 for c, text in enumerate(shown[r]):
@@ -606,7 +650,9 @@ class Layout:
         if spec == "^":
             found = heading_rows[-1:]
         elif spec == "*":
-            found = [r for r in range(first + 1, last + 1) if self.numbers[r] is not None]
+            body = range(len(heading_rows) + first + 1, last + 1)
+            found = list(itertools.takewhile(
+                lambda r: self.numbers[r] is not None or not self.labels[r], body))
         elif spec.startswith("№"):
             found = [r for r in range(first + 1, last + 1) if self.numbers[r] == float(spec[1:])]
         else:
@@ -734,6 +780,13 @@ class Workbook:
                     if ((c, r) not in self.formula_cells and (v == "" or is_number(v))
                             and not self.holds_text((c, r))):
                         self.inputs[(c, r)] = v if is_number(v) else None
+        # The example's figures: on the sheet «Пример», laid out as this one, or in this one.
+        self.example = dict(self.inputs)
+        if document.Sheets.hasByName(EXAMPLE):
+            shown = document.Sheets.getByName(EXAMPLE).getCellRangeByPosition(
+                0, 0, end.EndColumn, end.EndRow).getDataArray()
+            self.example = {(c, r): shown[r][c] if is_number(shown[r][c]) else None
+                            for c, r in self.inputs}
         self.decimals = {}
         formats = document.NumberFormats
         for cell in self.formula_cells:
@@ -857,42 +910,25 @@ def condition_holds(book, when):
     def complete(cells):
         return all(is_number(book.value(c)) for c in cells if named(c))
 
+    holds = True
     if "full" in when:
-        return complete(c for line in grid_of(when["full"]) for c in line)
+        holds &= complete(c for line in grid_of(when["full"]) for c in line)
     if "each" in when:
         columns = list(zip(*grid_of(when["each"])))
         started = [any(is_number(book.value(c)) for c in column) for column in columns]
         done = [complete(column) for column in columns]
-        return all(d or not s for d, s in zip(done, started)) and any(done)
-    return True
-
-
-def with_row_inserted(relation, row, items):
-    """The relation once a row is inserted at `row` (zero-based): the cells below it move down,
-    and a total of the block whose item rows are `items`, like a condition on the block, counts
-    the new row too."""
-    kind, *refs = relation
-    when = refs.pop() if isinstance(refs[-1], dict) else {}
-
-    def moved(ref, counts_new_row):
-        if isinstance(ref, str) and " " in ref:
-            return [line for part in ref.split() for line in moved(part, counts_new_row)]
-        grid = grid_of(ref)
-        lines = [[(c, r + 1 if r >= row else r) for c, r in line] for line in grid]
-        if counts_new_row and [line[0][1] for line in grid] == items:
-            lines = sorted(lines + [[(c, row) for c, _ in lines[0]]], key=lambda l: l[0][1])
-        return lines
-
-    is_total = kind == "sum" and len(grid_of(refs[-1])) == 1
-    grids = [moved(ref, is_total and i == 0) for i, ref in enumerate(refs)]
-    return (kind, *grids, {k: moved(ref, True) for k, ref in when.items()})
+        holds &= all(d or not s for d, s in zip(done, started)) and any(done)
+    if "alike" in when:
+        holds &= len({book.value(c) for line in grid_of(when["alike"]) for c in line
+                      if is_number(book.value(c))}) <= 1
+    return holds
 
 
 def full_pattern(book):
-    """Every input filled in: the file's own figures, or made-up ones from a fixed seed."""
+    """Every input filled in: the example's figures, or made-up ones from a fixed seed."""
     rng = random.Random(SEED)
     return {cell: v if v is not None else float(rng.randint(1, 400) * 25)
-            for cell, v in book.inputs.items()}
+            for cell, v in book.example.items()}
 
 
 def patterns(book):
@@ -968,9 +1004,10 @@ class Workbooks(OfficeTestCase):
         for stem in self.workbooks():
             with self.subTest(workbook=stem), self.opened(stem) as document:
                 relations = self.entry(RELATIONS, stem, document)
-                self.check_workbook(Workbook(document), relations)
+                hundred = self.entry(RULES, stem, document)["hundred"]
+                self.check_workbook(Workbook(document), relations, hundred)
 
-    def check_workbook(self, book, relations):
+    def check_workbook(self, book, relations, hundred):
         self.assertGreater(len(book.inputs), 0, "no pale-yellow input cells found")
         book.document.enableAutomaticCalculation(False)
         for name, values in patterns(book):
@@ -981,7 +1018,36 @@ class Workbooks(OfficeTestCase):
                            for c in sorted(book.formula_cells) if is_number(book.value(c))]
             for relation in relations:
                 faults += check_relation(book, relation)
-            self.assertEqual(faults, [], "filled in: %s" % name)
+            if name == "all filled":
+                faults += [shows_wrong(book, c, 1.0) for ref in hundred for c in sum(cells_of(ref), [])]
+            self.assertEqual([f for f in faults if f], [], "filled in: %s" % name)
+
+    def test_a_blank_to_start_and_the_example_beside_it(self):
+        for stem in self.workbooks():
+            with self.subTest(workbook=stem), self.opened(stem) as document:
+                book = Workbook(document)
+                names = list(document.Sheets.ElementNames)
+                examples = [i for i, n in enumerate(names) if n.startswith(EXAMPLE)]
+                faults = []
+                if document.CurrentController.ActiveSheet.Name != names[0]:
+                    faults.append("opens on %s" % document.CurrentController.ActiveSheet.Name)
+                faults += ["input %s holds %r" % (name_of(c), v)
+                           for c, v in sorted(book.inputs.items()) if v is not None]
+                if EXAMPLE not in names[1:]:
+                    faults.append("no sheet %s beside the working sheet: %r" % (EXAMPLE, names))
+                elif not any(v is not None for v in book.example.values()):
+                    faults.append("the example holds no figure")
+                for i in examples:
+                    if not document.Sheets.getByIndex(i).isProtected():
+                        faults.append("%s is not protected" % names[i])
+                self.assertEqual(faults, [])
+                for i in examples:  # each printed alone, from a fresh copy
+                    with self.opened(stem) as copy:
+                        pages = printed_pages(copy, self.office.dir, i)
+                    self.assertTrue(pages, "%s prints nothing" % names[i])
+                    faults += ["page %d of %s is not marked as an example" % (n, names[i])
+                               for n, page in enumerate(pages, 1) if EXAMPLE_MARK not in page]
+                self.assertEqual(faults, [])
 
     def test_formulas_are_protected_and_inputs_validated(self):
         for stem in self.workbooks():
@@ -1020,7 +1086,6 @@ class Workbooks(OfficeTestCase):
             with self.subTest(workbook=stem):
                 with self.opened(stem) as document:
                     rules = self.entry(RULES, stem, document)
-                    relations = self.entry(RELATIONS, stem, document)
                 for items, _ in rules["blocks"]:
                     rows = [line[0][1] for line in cells_of(items)]
                     for where, row in (("above the first item", rows[0]),
@@ -1028,9 +1093,9 @@ class Workbooks(OfficeTestCase):
                                        ("right above the total", rows[-1] + 1)):
                         with self.subTest(block=items, inserted=where), \
                                 self.opened(stem) as document:
-                            self.check_inserted_row(document, relations, rules, rows, row)
+                            self.check_inserted_row(document, stem, rules, rows, row)
 
-    def check_inserted_row(self, document, relations, rules, rows, row):
+    def check_inserted_row(self, document, stem, rules, rows, row):
         book = Workbook(document)
         book.document.enableAutomaticCalculation(False)
         book.fill(full_pattern(book))
@@ -1052,33 +1117,63 @@ class Workbooks(OfficeTestCase):
             cell.setValue(1000.0 * (k + 1))  # unequal, so that every change moves
         after.recalculate()
         faults += ["error values in " + e for e in after.errors()]
-        for relation in relations:
-            faults += check_relation(after, with_row_inserted(relation, row, rows))
-        for cell, old in zip(follow, before):
-            moved = (cell[0], cell[1] + 1 if cell[1] >= row else cell[1])
-            new = after.value(moved)
+        # Found again by their labels, the items take in the inserted row.
+        for relation in self.entry(RELATIONS, stem, document):
+            faults += check_relation(after, relation)
+        moved = self.entry(RULES, stem, document)["follow"]
+        for cell, old in zip([c for ref in moved for c in sum(cells_of(ref), [])], before):
+            new = after.value(cell)
             if not (is_number(old) and is_number(new) and abs(new - old) > 1e-9):
                 faults.append("%s does not follow the inserted row: %r, then %r" %
-                              (name_of(moved), old, new))
+                              (name_of(cell), old, new))
+        # A figure the inserted row cannot show without formulas is allowed only when a
+        # printed check line names the row.
+        own = {name_of((c, row)) for c in range(after.area.Columns.Count)}
+        lacking = [f for f in faults if f.split()[0] in own and " is blank " in f]
+        if lacking and any("Строка %d " % (row + 1) in t for t in screen_text(document)):
+            faults = [f for f in faults if f not in lacking]
         self.assertEqual(faults, [])
+
+    def test_deleting_an_item_keeps_every_figure_right(self):
+        # The first item, and the one other sections look up by name (food), each deleted in
+        # a workbook filled in throughout: no error, every relation holds, shares make 100 %.
+        for stem in self.workbooks():
+            with self.subTest(workbook=stem):
+                with self.opened(stem) as document:
+                    items = [line[0][1] for line in
+                             cells_of(self.entry(RULES, stem, document)["blocks"][0][0])]
+                    labels = [Layout(document.Sheets.getByIndex(0)).labels[r] for r in items]
+                for label in (labels[0], "Питание"):
+                    if label not in labels:
+                        continue
+                    with self.subTest(deleted=label), self.opened(stem) as document:
+                        book = Workbook(document)
+                        book.document.enableAutomaticCalculation(False)
+                        book.fill(full_pattern(book))
+                        book.sheet.unprotect("")  # as the guidance says: a row of formulas
+                        book.sheet.Rows.removeByIndex(items[labels.index(label)], 1)
+                        after = Workbook(document)
+                        after.recalculate()
+                        faults = ["error values in " + e for e in after.errors()]
+                        for relation in self.entry(RELATIONS, stem, document):
+                            faults += check_relation(after, relation)
+                        for ref in resolved(document, RULES[stem]["hundred"]):
+                            faults += [shows_wrong(after, c, 1.0) for c in sum(cells_of(ref), [])]
+                        self.assertEqual([f for f in faults if f], [])
 
     def test_the_print_carries_no_guidance_and_splits_no_table(self):
         for stem in self.workbooks():
             with self.subTest(workbook=stem), self.opened(stem) as document:
-                pdf = os.path.join(self.office.dir, stem + ".pdf")
-                document.storeToURL(uno.systemPathToFileUrl(pdf),
-                                    (prop("FilterName", "calc_pdf_Export"),))
-                text = subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True,
-                                      capture_output=True, text=True).stdout
-                pages = [" ".join(page.split()) for page in text.split("\f")[:-1]]
+                if not any(GUIDANCE.search(t) for t in screen_text(document)):
+                    faults = ["no guidance on screen"]
+                else:
+                    faults = []
+                pages = printed_pages(document, self.office.dir, 0)
                 title = document.DocumentProperties.Title
-                faults = []
                 for n, page in enumerate(pages, 1):
                     if title not in page:
                         faults.append("page %d does not carry the title %r" % (n, title))
                     faults += ["page %d prints %r" % (n, m[0]) for m in GUIDANCE.finditer(page)]
-                if not any(GUIDANCE.search(t) for t in screen_text(document)):
-                    faults.append("no guidance on screen")
                 sheet = Workbook(document).sheet
                 breaks = [b.Position for b in sheet.getRowPageBreaks()]
                 for table, (first, last) in Layout(sheet).tables.items():
@@ -1148,7 +1243,7 @@ class Workbooks(OfficeTestCase):
 
     def case_inputs(self, book, given):
         if given is None:
-            return dict(book.inputs)
+            return dict(book.example)
         values = dict.fromkeys(book.inputs)
         for ref, v in given.items():
             cells = sum(cells_of(ref), [])
@@ -1231,6 +1326,19 @@ def input_faults(cell, name, whole):
         faults.append("input %s refuses a wrong entry without a Russian message, "
                       "or refuses an empty one" % name)
     return faults
+
+
+def printed_pages(document, folder, sheet):
+    """The text of each page of one sheet as printed (the other sheets are left out)."""
+    keep = document.Sheets.getByIndex(sheet).Name
+    for name in document.Sheets.ElementNames:
+        if name != keep:
+            document.Sheets.removeByName(name)
+    pdf = os.path.join(folder, "printed.pdf")
+    document.storeToURL(uno.systemPathToFileUrl(pdf), (prop("FilterName", "calc_pdf_Export"),))
+    text = subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True,
+                          capture_output=True, text=True).stdout
+    return [" ".join(page.split()) for page in text.split("\f")[:-1]]
 
 
 def screen_text(document):
@@ -1354,6 +1462,10 @@ def employer_charges(pay, born_before_1975, pensioner, disability, regime):
 
 class CostWorkbookCases(OfficeTestCase):
     """DOC2 (plan and fact) and DOC9 (cost of one child) filled in as an accountant does."""
+
+    def setUp(self):
+        if self.picked and not self.picked & {"DOC2", "DOC9"}:
+            self.skipTest("neither DOC2 nor DOC9 is picked")
 
     def open(self, stem):
         if self.picked and stem not in self.picked:
