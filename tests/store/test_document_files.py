@@ -29,15 +29,18 @@ The templates (contracts, the commission's regulation, the order, the notices)
 are handed over on paper, so what only helps the one filling them in lives in
 Word comments, which LibreOffice does not print: the templates are printed to
 PDF by LibreOffice (headless, soffice) and read back with pdftotext
-(poppler-utils). No printed page carries guidance, and no page starts with the
-last word or two of a sentence from the page before.
+(poppler-utils). No printed page carries guidance, no page starts with the
+last word or two of a sentence from the page before, none ends with a line that
+leads in to what follows («2.1. Работник обязуется:»), and no line of a column ends in a
+number's neighbour («№», «159-»).
 
 The templates are bilingual, Kazakh on the left and Russian on the right, clause by clause: each
 is opened in LibreOffice and saved as flat OpenDocument, so that its tables and the language of
 each paragraph and run are read as an office program reads them. Every numbered clause faces its
 translation under the same number, the Kazakh column is marked Kazakh and the Russian one
 Russian, and the Kazakh text is written in Kazakh letters only (no Latin or look-alike letter
-inside a Kazakh word).
+inside a Kazakh word). Subpoints are numbered 1), 2) ... as the acts of Kazakhstan number them in
+both languages: a lettered list а), б), в) runs in the Russian alphabet, which the Kazakh one is not.
 """
 import os
 import re
@@ -98,6 +101,11 @@ GUIDANCE = {
 # A page that starts with the tail of a sentence from the page before: one or two words that
 # end it ("пункта 2.1.") or end a clause.
 STRANDED = re.compile(r"^\S+( \S+)?[.;,:)]$")
+# A column's line that ends in a number's neighbour: «№» parted from its number, «159-» from
+# «бабы», «414-» from «V» (a lone «№» is a table's heading).
+NUMBER_PARTED = re.compile(r"\S\s+№$|\d[-\u2011]$")
+# A page number in the footer («– 2 –»), not part of the text.
+PAGE_NUMBER = re.compile(r"^[–-]\s*\d+\s*[–-]$")
 
 
 def style_languages(stylesheet):
@@ -116,6 +124,7 @@ KAZAKH_LETTERS = set("аәбвгғдеёжзийкқлмнңоөпрстуұүф
 KAZAKH_ONLY = set("әғқңөұүһі")  # letters of Kazakh that Russian lacks
 ROMAN = re.compile(r"[IVXLCDM]+")  # act numbers such as № 234-III
 CLAUSE = re.compile(r"\s*(\d+(?:\.\d+)*\.?|[а-я]\))\s")
+LETTERED = re.compile(r"\s*[^\W\d_]\)\s")  # а) ... : a subpoint marked with a letter
 
 
 def foreign_letters(text):
@@ -185,6 +194,14 @@ class OfficeText:
             yield from self.runs(child, language)
             if child.tail:
                 yield language, child.tail
+
+    def paragraphs(self):
+        """The text of each paragraph of the document, comments left out."""
+        notes = {id(p) for note in self.body.iter(q("office:annotation"))
+                 for p in note.iter(q("text:p"))}
+        for p in self.body.iter(q("text:p")):
+            if id(p) not in notes:
+                yield "".join(t for _, t in self.runs(p))
 
     def rows(self):
         """The cells of each table row, each as its list of (language, text) runs."""
@@ -363,6 +380,18 @@ class DocumentFiles(unittest.TestCase):
                 self.assertFalse(GUIDANCE_WORDS.search(printed),
                                  "guidance in the printed text: %r" % around(GUIDANCE_WORDS, printed))
 
+    def test_a_number_parted_from_its_neighbour_is_found(self):
+        cases = [("Республикасының 2015 жылғы 23 қарашадағы №", True),
+                 ("№", False),                                # a table's heading
+                 ("орган болып табылады (Еңбек кодексінің 159-", True),
+                 ("орган болып табылады (Еңбек кодексінің 159\u2011", True),
+                 ("159\u2011бабы).", False),
+                 ("№\u00a0414\u2011V Еңбек кодексіне сәйкес", False),
+                 ("учебно-", False)]                          # a word's own hyphen
+        for text, parted in cases:
+            with self.subTest(text=text):
+                self.assertEqual(bool(NUMBER_PARTED.search(text)), parted)
+
     def test_templates_print_without_guidance_or_stranded_words(self):
         paths = [os.path.join(self.folder, "DOC%d.doc" % n) for n in TEMPLATES]
         printed = printed_pages(paths)
@@ -370,16 +399,25 @@ class DocumentFiles(unittest.TestCase):
             with olefile.OleFileIO(path) as ole:
                 _, comments = word_parts(ole)
             notes = [flat(note)[:50] for note in comments.split("\n") if len(flat(note)) > 20]
-            for number, page in enumerate(printed[path], 1):
+            pages = printed[path]
+            for number, page in enumerate(pages, 1):
                 with self.subTest(document="DOC%d" % n, page=number):
                     text = flat(page)
                     self.assertFalse(GUIDANCE_WORDS.search(text),
                                      "guidance printed: %r" % around(GUIDANCE_WORDS, text))
                     for note in notes:
                         self.assertNotIn(note, text, "a comment printed")
-                    first = next(line.strip() for line in page.splitlines() if line.strip())
+                    lines = [line.strip() for line in page.splitlines()
+                             if line.strip() and not PAGE_NUMBER.match(line.strip())]
                     if number > 1:
-                        self.assertFalse(STRANDED.match(first), "page starts with %r" % first)
+                        self.assertFalse(STRANDED.match(lines[0]), "page starts with %r" % lines[0])
+                    parted = [column for line in lines for column in re.split(r"\s{2,}", line)
+                              if NUMBER_PARTED.search(column)]
+                    self.assertEqual(parted, [], "a line ends in a number's neighbour")
+                    # A line that leads in to a list or a table («2.1. Работник обязуется:»)
+                    # is kept with what it introduces.
+                    if number < len(pages):
+                        self.assertFalse(lines[-1].endswith(":"), "page ends with %r" % lines[-1])
 
 
 
@@ -439,6 +477,12 @@ class BilingualTemplates(unittest.TestCase):
                     if lang == "ru":
                         self.assertFalse(set(t.lower()) & KAZAKH_ONLY,
                                          "Kazakh text marked Russian: %r" % t[:60])
+
+    def test_subpoints_are_numbered_as_the_acts_number_them(self):
+        for n, path in self.paths.items():
+            with self.subTest(document="DOC%d" % n):
+                lettered = [p[:50] for p in self.texts[path].paragraphs() if LETTERED.match(p)]
+                self.assertEqual(lettered, [], "subpoints lettered instead of numbered 1), 2) ...")
 
 
 class ReferenceCards(unittest.TestCase):
