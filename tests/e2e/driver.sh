@@ -21,6 +21,8 @@
 # wait_gone ID                 waits until that box is gone
 # answer KEYS... | answer close   answers the focused box with keys (or closes it with Alt+F4)
 #                              and waits until it is gone
+# close_program                Alt+F4 through the window manager; fails unless the program then
+#                              ends with exit code 0
 
 here_driver=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here_driver/../../scripts/lib/xvfb.sh"
@@ -128,4 +130,13 @@ answer() {
     (($# == 1)) || break
   done
   wait_gone "$box" || fail "the box stayed after: $*"
+}
+
+close_program() {
+  local code=0
+  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
+  xdotool key alt+F4
+  for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  wait "$app" || code=$?
+  ((code == 0)) || fail "exit code $code"
 }

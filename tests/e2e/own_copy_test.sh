@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # The built program on a real X server (Xvfb) with a window manager, as a user goes on with a
-# workbook she filled in and saved: each press on its button asks about her copy, and each answer
-# does what it says. Enter opens her file as it is; Escape and closing the box do nothing;
-# Tab to «Новый бланк» and Enter keep her file under a name of its own and open a new blank. Her
-# bytes are in the folder after every answer. Her home folder's name is not UTF-8, as on a
-# machine set up in another encoding: every path still reaches the desktop exactly.
+# workbook she filled in and saved (tests/support/own_copy_scenario.sh). Her home folder's name is
+# not UTF-8, as on a machine set up in another encoding: every path still reaches the desktop
+# exactly.
 #
 # The program runs under strace, which shows the order that makes «Новый бланк» safe against a
 # power cut: her file renamed, then the blank created anew, written and flushed, the folder
@@ -18,56 +16,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 start_session $'her files \xff'
 copy="$folder/Анализ динамики затрат.xls"
-name=$(basename "$copy")
 program_wrapper=(strace -f -qq -o "$work/trace"
   -e trace=renameat2,linkat,unlinkat,openat,write,pwrite64,ftruncate,fsync,execve)
 start_display
 start_program
 
-only_files() {  # the names the folder must hold, and nothing else
-  local expected listed
-  expected=$(printf '%s\n' "$@" | sort)
-  listed=$(cd "$folder" && ls -A | sort)
-  [[ $listed == "$expected" ]] || fail "the folder holds: $listed"
-}
-
-# The first press writes the workbook; she fills in the year and saves.
-click_button1
-wait_requests 1 || fail "the first press opened nothing"
-cmp -s "$copy" "$documents/DOC1.xls" || fail "the first press did not write the workbook"
-printf 'the year 2026, filled in and saved' >"$copy"
-mine=$(cat "$copy")
-
-# Enter: «Открыть мой», the default. Her file is opened as it is.
-click_button1
-answer Return
-wait_requests 2 || fail "Enter opened nothing"
-[[ $(opened 2) == "$copy" ]] || fail "Enter opened $(opened 2)"
-[[ $(cat "$copy") == "$mine" ]] || fail "Enter changed her file"
-only_files "$name"
-
-# Escape, and closing the box: «Отмена». Nothing happens.
-for how in Escape close; do
-  click_button1
-  answer "$how"
-  sleep 0.5
-  (($(requests) == 2)) || fail "$how asked the desktop to open something"
-  [[ $(cat "$copy") == "$mine" ]] || fail "$how changed her file"
-  only_files "$name"
-done
-
-# Tab to «Новый бланк», Enter: her file is kept beside it, she is told where, and the new blank
-# is written and opened.
-click_button1
-answer Tab Return
-answer Return  # the box that told her where her file is
-wait_requests 3 || fail "the new blank was not opened"
-[[ $(opened 3) == "$copy" ]] || fail "the blank opened is $(opened 3)"
-cmp -s "$copy" "$documents/DOC1.xls" || fail "the new blank is not the workbook"
-kept=$(cd "$folder" && ls -A | grep -vxF "$name") || fail "her file was not kept"
-[[ $kept =~ ^'Анализ динамики затрат (мой, '[0-9]{2}\.[0-9]{2}\.[0-9]{4}' '[0-9]{2}-[0-9]{2}')'\.xls$ ]] ||
-  fail "her file was kept as '$kept'"
-[[ $(cat "$folder/$kept") == "$mine" ]] || fail "the kept file is not hers"
+press() { click_button1; }
+told_where() { answer Return; }
+copy_file=$copy
+. "$here/../support/own_copy_scenario.sh"
 kill -0 "$app" 2>/dev/null || fail "the program ended"
 
 # The order of «Новый бланк» in the system calls.

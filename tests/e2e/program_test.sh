@@ -63,13 +63,6 @@ wait_requests 3 || { cat "$ORVINTA_OPEN_LOG" >&2; fail "the window did not work 
 [[ ! -e $work/pwned && ! -e $work/pwned2 ]] || fail "a path went through a command shell"
 
 # Alt+F4 closes the window and the program ends with exit code 0.
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-xdotool key alt+F4  # to the active window, through the window manager
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-set +e
-wait "$app"
-code=$?
-set -e
-((code == 0)) || fail "exit code $code"
+close_program
 [[ -f $expected ]] || fail "an extracted file was removed at exit"
 echo "1 passed, 0 failed"

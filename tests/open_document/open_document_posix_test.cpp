@@ -51,6 +51,23 @@ int RunInChild(const std::function<int()>& body, ::rlim_t bytes = RLIM_INFINITY)
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A press on entry n, for a child process to report: 0 when it fails with "Cannot create file"
+// naming the entry's path and neither the desktop nor the user is asked; 1 when it does not fail;
+// 2 for any other outcome.
+int PressIsRefused(int n) {
+  RecordingShell shell;
+  ScriptedUser user(OwnCopyAnswer::NewBlank);
+  try {
+    OpenEntry(Entry(n), shell, user);
+  } catch (const EFCreateError& e) {
+    return e.Message() == "Cannot create file " + FilePath(Entry(n)) && shell.opened.empty() &&
+                   user.asked.empty()
+               ? 0
+               : 2;
+  }
+  return 1;
+}
+
 void MakeSocket(const std::string& path) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   ::sockaddr_un address{};
@@ -115,19 +132,7 @@ TEST(OpenDocument, ALinkPipeSocketDeviceOrFolderAtTheNameIsRefusedAtOnce) {
     const auto folderBefore = FolderContents(DocumentFolder());
     const auto elsewhereBefore = FolderContents(elsewhere.path());
 
-    const int result = RunInChild([&] {
-      RecordingShell shell;
-      ScriptedUser user(OwnCopyAnswer::NewBlank);
-      try {
-        OpenEntry(Entry(5), shell, user);
-      } catch (const EFCreateError& e) {
-        return e.Message() == "Cannot create file " + path && shell.opened.empty() &&
-                       user.asked.empty()
-                   ? 0
-                   : 2;
-      }
-      return 1;
-    });
+    const int result = RunInChild([] { return PressIsRefused(5); });
     EXPECT_EQ(result, 0) << "-1: it waited or crashed; 1: no failure; 2: the wrong failure";
     EXPECT_EQ(FolderContents(DocumentFolder()), folderBefore);
     EXPECT_EQ(FolderContents(elsewhere.path()), elsewhereBefore);
@@ -150,19 +155,7 @@ TEST(OpenDocument, ACopyItMayNotReplaceOrReadStaysAsItWasAndNoOneIsAsked) {
     const std::string path = FilePath(Entry(c.entry));
     WriteFile(path, "the user's figures");
     ::chmod(path.c_str(), c.mode);
-    const int result = testing::RunUnprivileged([&] {
-      RecordingShell shell;
-      ScriptedUser user(OwnCopyAnswer::NewBlank);
-      try {
-        OpenEntry(Entry(c.entry), shell, user);
-      } catch (const EFCreateError& e) {
-        return e.Message() == "Cannot create file " + path && shell.opened.empty() &&
-                       user.asked.empty()
-                   ? 0
-                   : 2;
-      }
-      return 1;
-    });
+    const int result = testing::RunUnprivileged([&] { return PressIsRefused(c.entry); });
     EXPECT_EQ(result, 0);
     ::chmod(path.c_str(), 0644);
     EXPECT_EQ(ReadFile(path), "the user's figures");

@@ -64,12 +64,5 @@ wait_requests 1 || fail "the click opened nothing"
 cmp -s "$folder/Анализ динамики затрат.xls" "$source/store/documents/DOC1.xls" ||
   fail "the click did not write the first document"
 
-xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-xdotool key alt+F4
-for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-set +e
-wait "$app"
-code=$?
-set -e
-((code == 0)) || fail "exit code $code"
+close_program
 echo "1 passed, 0 failed"

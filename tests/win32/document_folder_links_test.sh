@@ -10,13 +10,8 @@
 #   document_folder_links_test.sh ORVINTA.EXE WINDOW_PROBE.EXE DOCUMENTS_FOLDER
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-. "$here/unprivileged.sh"
-run_unprivileged "${BASH_SOURCE[0]}" "$@"
+. "$here/program-driver.sh" "$@"
 program=$1 probe_exe=$2 documents=$3
-unset DISPLAY
-export WINE_ENV_SCREEN=1920x1080x24
-. "$here/wine-env.sh" || exit 1
-. "$here/program-driver.sh"
 
 name='Анализ динамики затрат.xls'
 path="c:\\ORVINTA\\$name"

@@ -11,14 +11,9 @@
 #                     WINDOW_PROBE.EXE INSTALLER_PROBE.EXE DOCUMENTS_FOLDER
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-. "$here/unprivileged.sh"
-run_unprivileged "${BASH_SOURCE[0]}" "$@"
+. "$here/program-driver.sh" "$@"
 msi=$1 later_msi=$2 later_version=$3 program=$4 icon=$5 probe_exe=$6 installer_probe=$7
 documents=$8
-unset DISPLAY
-export WINE_ENV_SCREEN=1920x1080x24
-. "$here/wine-env.sh" || exit 1
-. "$here/program-driver.sh"
 export LC_ALL=C.UTF-8  # Cyrillic names on Wine's command lines
 
 windows_path() { local p=$1; printf 'Z:%s\n' "${p//\//\\}"; }  # of a Linux file
@@ -69,12 +64,7 @@ IFS=$'\t' read -r company product_version <<<"$resource"
 wine start /unix "$(shortcuts)"
 wine_wait_window 'Орвинта' >/dev/null || fail "the shortcut started no main window"
 [[ -n $(window Orvinta TApplication) ]] || fail "no application window captioned Orvinta"
-activate
-click_button 'Анализ динамики затрат'
-wine_wait_opened 1 || fail "the installed program opened nothing"
-expected='c:\ORVINTA\Анализ динамики затрат.xls'
-[[ $(opened 1) == "$expected" ]] || fail "the installed program opened '$(opened 1)'"
-same_file "$expected" "$documents/DOC1.xls"
+open_first_document "the installed program"
 activate
 xdotool key alt+F4
 wait_for 'Орвинта' TForm1 gone || fail "the installed program did not end"
@@ -91,6 +81,6 @@ msiexec /x "$(windows_path "$later_msi")"
 [[ ! -e $installed ]] || fail "$program_files\\Orvinta is still there: $(ls "$installed")"
 [[ -z $(shortcuts) ]] || fail "shortcuts left: $(shortcuts)"
 [[ -z $(apps | grep '^Орвинта') ]] || fail "Apps still lists: $(apps)"
-same_file "$expected" "$documents/DOC1.xls"
+same_file 'c:\ORVINTA\Анализ динамики затрат.xls' "$documents/DOC1.xls"
 [[ $(cat "$WINE_C/ORVINTA/заметки.txt") == 'my own notes' ]] || fail "the user's file changed"
 echo "1 passed, 0 failed"

@@ -1,7 +1,10 @@
-# Driving Orvinta.exe under Wine as a user would, for the tests of the program. Source it after
-# wine-env.sh, with probe_exe set to window_probe.exe:
+# Driving Orvinta.exe under Wine as a user would, for the tests of the program. Source it first,
+# with the test's arguments; it runs the test again as an ordinary user where it was started as
+# root (unprivileged.sh), then makes a fresh Wine prefix on a virtual screen of
+# WINE_ENV_SCREEN (1920x1080x24 unless the test set it) and starts its server (wine-env.sh).
+# Set probe_exe to window_probe.exe before using the functions below.
 #
-#   . "$here/program-driver.sh"
+#   . "$here/program-driver.sh" "$@"
 #
 # fail MESSAGE            prints MESSAGE and the program's windows, exits 1
 # probe ARGS...           runs window_probe (show, restore, minimize)
@@ -10,10 +13,18 @@
 # wait_for TITLE CLASS [gone]   waits until that window exists (or, with "gone", no longer does)
 # activate                brings the main window to the front with a click on its title bar
 # click_button CAPTION    a mouse click on the main window's button with that caption
+# open_first_document WHO a click on Button1 must be the first request and write DOC1 whole
 # failure_box             the failure box's controls, one probe line each (empty when none)
 # opened N                the Nth request that reached the shell
 # same_file WINPATH FILE  fails unless the file at WINPATH has FILE's bytes
 # wait_exit PID           waits until PID has ended; its exit code in $code
+
+here_driver=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here_driver/unprivileged.sh"
+run_unprivileged "$0" "$@"
+unset DISPLAY
+export WINE_ENV_SCREEN=${WINE_ENV_SCREEN:-1920x1080x24}
+. "$here_driver/wine-env.sh" || exit 1
 
 fail() {
   echo "FAIL: $*" >&2
@@ -55,6 +66,14 @@ click_button() {
   [[ -n $button ]] || fail "no button '$1'"
   IFS=, read -r x y w h <<<"$(field 4 "$button")"
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 1
+}
+open_first_document() {
+  local expected='c:\ORVINTA\Анализ динамики затрат.xls'
+  activate
+  click_button 'Анализ динамики затрат'
+  wine_wait_opened 1 || fail "$1 opened nothing"
+  [[ $(opened 1) == "$expected" ]] || fail "$1 opened '$(opened 1)'"
+  same_file "$expected" "$documents/DOC1.xls"
 }
 failure_box() {
   probe show Orvinta | awk -F'\t' '$1 == "window" && $2 == "#32770" {on = 1; next}

@@ -10,16 +10,8 @@
 # prefix where a recorder stands in for the office programs (wine-env.sh).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-. "$here/unprivileged.sh"
-run_unprivileged "${BASH_SOURCE[0]}" "$@"
+. "$here/program-driver.sh" "$@"
 program=$1 probe_exe=$2 documents=$3
-
-# A screen wide enough for the window's designed place, 969 + its width.
-unset DISPLAY
-export WINE_ENV_SCREEN=1920x1080x24
-. "$here/wine-env.sh" || exit 1
-
-. "$here/program-driver.sh"
 
 # Arguments are ignored: nothing is opened, the window shows as usual.
 wine_start "$program" --some-argument 'c:\ignored.doc'
@@ -34,12 +26,7 @@ main=$(window 'Орвинта' TForm1)
 [[ ! -s $WINE_OPEN_LOG ]] || fail "something was opened at start-up"
 
 # A click on the first button of the first page.
-activate
-click_button 'Анализ динамики затрат'
-wine_wait_opened 1 || fail "the click opened nothing"
-expected='c:\ORVINTA\Анализ динамики затрат.xls'
-[[ $(opened 1) == "$expected" ]] || fail "the click opened '$(opened 1)'"
-same_file "$expected" "$documents/DOC1.xls"
+open_first_document "the click"
 
 # Ctrl+Tab shows page 2 with its first button focused; Down twice and Enter open entry 13.
 activate

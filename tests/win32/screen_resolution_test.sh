@@ -5,14 +5,9 @@
 #   screen_resolution_test.sh ORVINTA.EXE WINDOW_PROBE.EXE
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-. "$here/unprivileged.sh"
-run_unprivileged "${BASH_SOURCE[0]}" "$@"
+export WINE_ENV_LOG_PIXELS=120
+. "$here/program-driver.sh" "$@"
 program=$1 probe_exe=$2
-
-unset DISPLAY
-export WINE_ENV_SCREEN=1920x1080x24 WINE_ENV_LOG_PIXELS=120
-. "$here/wine-env.sh" || exit 1
-. "$here/program-driver.sh"
 
 wine_start "$program"
 wait_for 'Орвинта' TForm1 || fail "no main window"

@@ -5,7 +5,7 @@
 #
 #   run_unprivileged SCRIPT [ARGS...]
 #
-# As root: copies the harness (this folder and scripts/lib), every argument that names an
+# As root: copies the harness (this folder, the shell scripts of tests/support and scripts/lib), every argument that names an
 # existing file or folder, and the committed documents into a temporary folder that "nobody"
 # can read; runs the copy of SCRIPT there as "nobody", with those arguments pointing at their
 # copies and ORVINTA_DOCUMENTS_DIR at the documents' copy (as Wine's drive Z: sees it); removes
@@ -17,8 +17,10 @@ run_unprivileged() {
   shift
   root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
   stage=$(mktemp -d "${TMPDIR:-/tmp}/orvinta-unprivileged.XXXXXX") || exit 1
-  mkdir -p "$stage/tests/win32" "$stage/scripts/lib" "$stage/documents" "$stage/args" || exit 1
+  mkdir -p "$stage/tests/win32" "$stage/tests/support" "$stage/scripts/lib" "$stage/documents" \
+    "$stage/args" || exit 1
   cp -p "$root"/tests/win32/*.sh "$root"/tests/win32/*.c "$stage/tests/win32/" &&
+    cp -p "$root"/tests/support/*.sh "$stage/tests/support/" &&
     cp -p "$root/scripts/lib/packages.sh" "$stage/scripts/lib/" &&
     cp -p "$root"/store/documents/DOC*.* "$stage/documents/" || exit 1
   local args=()
