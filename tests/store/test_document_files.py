@@ -21,9 +21,9 @@ gives is a hyperlink in the Word file. Each card's source (sources/DOCnn.fodt)
 must be what its text file (sources/cards/docnn.md) gives, so that no edit is
 left unbuilt, and the tool that lays the cards out names the file and line of a
 fault. The cards are opened again in LibreOffice: their links, bold and italic
-survive the conversion to Word 97-2003, the sources never start a page and the
-last page holds at least their last three, no page ends with a heading, and no
-line ends in a number's neighbour («№», «ст.», «10–»).
+survive the conversion to Word 97-2003, the closing block ends the card with its
+last rows on the last page, no page holds the sources alone, no page ends with a
+heading, and no line ends in a number's neighbour («№», «ст.», «10–»).
 
 The templates (contracts, the commission's regulation, the order, the notices)
 are handed over on paper, so what only helps the one filling them in lives in
@@ -555,8 +555,8 @@ class ReferenceCards(unittest.TestCase):
                                  "the card claims everything was checked that day")
                 dates = re.search(r"просмотрены (?P<checked>%s)[^\n]*сведения[^\n]* от "
                                   r"(?P<evidence>%s)" % (WORD_DATE.pattern, WORD_DATE.pattern),
-                                  section(text, "Источники"))
-                self.assertTrue(dates, "no dates line under the sources")
+                                  section(text, CLOSING))
+                self.assertTrue(dates, "no dates line at the end of the card")
                 self.assertLessEqual(day(dates.group("evidence")), day(dates.group("checked")),
                                      "the evidence is dated after the sources were seen")
 
@@ -576,16 +576,15 @@ class ReferenceCards(unittest.TestCase):
                 self.assertEqual(lines.count(CLOSING), 1, "one closing block")
                 self.assertEqual(lines.count("Источники"), 1, "one list of sources")
                 start = text.index("\n%s\n" % CLOSING)
-                end = text.index("\nИсточники\n")
-                self.assertLess(start, end, "the closing block comes before the sources")
-                self.assertTrue(HEDGES.search(text[start:end]), "the closing block is empty")
+                self.assertLess(text.index("\nИсточники\n"), start,
+                                "the closing block ends the card, after the sources")
+                self.assertTrue(HEDGES.search(text[start:]), "the closing block is empty")
                 if header["register"] == law_cards.NO_REGISTER:
                     # «Главное» says once that the act is not in the register: a fact, not a hedge.
                     text = re.sub(r"[^\n]*(%s)[^\n]*" % law_cards.NOT_IN_REGISTER.pattern, "",
                                   text, count=1)
                     start = text.index("\n%s\n" % CLOSING)
-                    end = text.index("\nИсточники\n")
-                for part in (text[:start], text[end:]):
+                for part in (text[:start],):
                     hedge = HEDGES.search(part)
                     self.assertIsNone(hedge, "%r outside the closing block" % (
                         hedge and part[max(0, hedge.start() - 60):hedge.end() + 40]))
@@ -692,14 +691,16 @@ class PrintedCards(unittest.TestCase):
                                       capture_output=True, text=True).stdout
                 pages = [[line.strip() for line in page.split("\n") if line.strip()]
                          for page in text.split("\f") if page.strip()]
-                heading = next(page for page in pages if "Источники" in page)
-                self.assertNotEqual(heading[0], "Источники", "the sources start a page")
-                # The sources may run on to the last page, but never fewer than their last three.
+                # The closing block ends the card, its last rows on the last page with the dates:
+                # no page holds the sources alone, whether they run on over a page or not.
                 _, sections = self.tool.read_card(n)
                 last = plain(" ".join(pages[-1]))
-                for _, cells in sections[-1][2][0].content[1:][-3:]:
-                    source = " ".join(plain(self.tool.text_of(cells[0])).split()[:4])
-                    self.assertIn(source, last, "one of the last sources is not on the last page")
+                for _, cells in sections[-1][2][-1].content[1:][-2:]:
+                    row = " ".join(plain(self.tool.text_of(cells[0])).split()[:4])
+                    self.assertIn(row, last, "the closing block's last rows are not on the last page")
+                first = next(i for i, page in enumerate(pages) if "Источники" in page)
+                closing = next(i for i, page in enumerate(pages) if CLOSING in page)
+                self.assertLessEqual(closing - first, 1, "a page holds nothing but sources")
                 headings = {name for name, _, _ in sections}
                 for number, page in enumerate(pages, 1):
                     body = [line for line in page if not FOOTER.match(line)]
@@ -847,20 +848,20 @@ Evidence: 1 января 2025 года
 Статус
 :   действует — по данным ИПС «Әділет» на 1 января 2025 года
 
-## Что сверить перед применением
-
-| Что сверить | Где сверить |
-|---|---|
-| Изменения после 1 января 2025 года | ИПС «Әділет» |
-
 ## Источники
 
 | Документ | Где найти |
 |---|---|
 | Приказ | [adilet.zan.kz/rus/docs/V2400000001](https://adilet.zan.kz/rus/docs/V2400000001) |
+
+## Что сверить перед применением
+
+| Что сверить | Где сверить |
+|---|---|
+| Изменения после 1 января 2025 года | ИПС «Әділет» |
 """
 TOOL_ERRORS = [
-    ("stray |", "| ИПС «Әділет» |", "| ИПС | «Әділет» |", 24, "3 cells"),
+    ("stray |", "| ИПС «Әділет» |", "| ИПС | «Әділет» |", 30, "3 cells"),
     ("no closing block", "## Что сверить перед применением", "## Что ещё", 26, "closing block"),
     ("«Главное» not first", "## Главное", "## Кратко", 10, "opens with «## Главное»"),
     ("a point without a date", "**С 1 января 2024 года**", "**Всегда**", 12, "date"),
@@ -874,7 +875,7 @@ TOOL_ERRORS = [
     ("evidence after the check", "Evidence: 1 января 2025", "Evidence: 1 января 2027", 8,
      "later"),
     ("a source without its link", "[adilet.zan.kz/rus/docs/V2400000001]"
-     "(https://adilet.zan.kz/rus/docs/V2400000001)", "ИПС «Әділет»", 30, "links"),
+     "(https://adilet.zan.kz/rus/docs/V2400000001)", "ИПС «Әділет»", 24, "links"),
     ("no register without saying so", "Register: V2400000001", "Register: —", 10,
      "not found"),
 ]

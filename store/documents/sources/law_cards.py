@@ -47,11 +47,11 @@ the hint, the dates line and the closing line), the links to the register, and
 Russian typography (no-break spaces that keep a date, a number and its unit, «№ 16»
 and «ст. 21» whole and a dash off the start of a line; a range such as «10–12» is
 printed with Word's non-breaking hyphen, the one dash Word keeps on one line). A
-table is followed by a little space; the closing block keeps with the sources' heading,
-and the sources may break across pages but keep their last three rows with the closing
-line: a page never starts with the sources, nor holds only their last row or two. The
-.fodt files are kept in the repository; scripts/build-documents runs this script and
-converts them to Word.
+table is followed by a little space. The sources come before the closing block, which
+ends the card: its last two rows keep with the dates and the closing line, so the last
+page always holds what is still to be confirmed, never the sources alone. The .fodt
+files are kept in the repository; scripts/build-documents runs this script and converts
+them to Word.
 
     /usr/bin/python3 law_cards.py           write the 17 .fodt files next to this script
     /usr/bin/python3 law_cards.py 19 20     the same for the cards named only
@@ -116,6 +116,7 @@ TYPOGRAPHY = [(re.compile(p), r) for p, r in [
     (r" (?=[—–] )", NB),                                # a dash never starts a line
     (r"(?<![^\s(«„])([вксоуиаВКСОУИА]) ", r"\1" + NB),  # one-letter words stay with the next
     (r"(?<=[\d)])[–—-](?=\d)", NB_HYPHEN),              # 10–12, 2025–2026, 5-1), 10)–12)
+    (r"(?<=[^\W\d_])-(?=\d)", NB_HYPHEN),               # ДСМ-302/2020, а-4/194
 ]]
 
 
@@ -513,16 +514,16 @@ def check_sections(sections, header, where, last_line):
         raise CardError(where, sections[1][1] if len(sections) > 1 else last_line,
                         "«## %s» follows «%s»" % (FACTS, MAIN))
     if CLOSING not in names:
-        raise CardError(where, line_of.get(SOURCES, last_line),
-                        "no closing block «## %s» before «%s»" % (CLOSING, SOURCES))
-    if names[-2:] != [CLOSING, SOURCES]:
+        raise CardError(where, sections[-1][1] if sections else last_line,
+                        "no closing block «## %s» after «%s»" % (CLOSING, SOURCES))
+    if names[-2:] != [SOURCES, CLOSING]:
         raise CardError(where, sections[-1][1], "a card ends with «## %s» and «## %s»"
-                        % (CLOSING, SOURCES))
+                        % (SOURCES, CLOSING))
     for name, line, blocks in sections:
         if not blocks:
             raise CardError(where, line, "«%s» is empty" % name)
     check_main(sections[0], header, where)
-    check_sources(sections[-1], where)
+    check_sources(sections[-2], where)
 
 
 DATED = re.compile(r"\b(19|20)\d\d\b")
@@ -643,10 +644,13 @@ class Tables:
         head = ('<table:table-header-rows><table:table-row table:style-name="Row">%s'
                 '</table:table-row></table:table-header-rows>'
                 % "".join(cell("Check.Head", para("Table_Head", c)) for c in head))
+        # The sources are set a little smaller and tighter: they are looked up, not read.
+        cell_style, text = ("Sources.Cell", "Source_Text") if style == "Sources" else (
+            "Check.Cell", "Table_Text")
         body = "".join(
             '<table:table-row table:style-name="Row">%s</table:table-row>'
-            % "".join(cell("Check.Cell", para("Table_Text_Keep" if i >= len(rows) - kept
-                                                else "Table_Text", c)) for c in r)
+            % "".join(cell(cell_style, para("Table_Text_Keep" if i >= len(rows) - kept
+                                             else text, c)) for c in r)
             for i, (_, r) in enumerate(rows))
         if foot:
             body += ('<table:table-row table:style-name="Row"><table:table-cell table:style-name='
@@ -701,26 +705,29 @@ def render_body(header, sections, tables, texts):
         parts.append(para("Heading_20_2", name))
         if name == RELATED:
             parts.append(para("Hint", texts["related hint"]))
-        # The closing block keeps with the sources' heading (see the sources below).
-        keep = "_Keep" if name == CLOSING else ""
         for number, block in enumerate(blocks):
             if number and blocks[number - 1].kind in ("table", "dl"):
                 # Word has no space after a table; an empty small paragraph gives it.
-                parts.append('<text:p text:style-name="After_Table%s"/>' % keep)
+                parts.append('<text:p text:style-name="After_Table"/>')
             if block.kind == "dl":
                 parts.append(facts_table(block.content))
             elif block.kind == "p":
-                parts.append(para("Text_20_body" + keep, block.content))
+                parts.append(para("Text_20_body", block.content))
             elif block.kind == "ul":
                 parts.append(bullet_list(block.content, "Main_Item" if name == MAIN
-                                         else "List_Item" + keep))
+                                         else "List_Item"))
             elif name == SOURCES:
-                # The dates the sources were looked at and the closing line end the sources'
-                # table, which may break across pages but keeps its last three rows with them.
-                parts.append(tables.table(block, "Sources", para("Hint", dates)
-                                          + para("End_Note", texts["end"]), kept=3))
+                parts.append(tables.table(block, "Sources"))
             else:
-                parts.append(tables.table(block, kept=len(block.content) if keep else 0))
+                parts.append(tables.table(block))
+    # The dates the sources were looked at and the closing line end the card, keeping the
+    # closing block's last rows with them: the last page is never the sources alone.
+    closing = sections[-1][2]
+    if closing[-1].kind == "table":
+        parts[-1] = tables.table(closing[-1], foot=para("Hint", dates)
+                                 + para("End_Note", texts["end"]), kept=2)
+    else:
+        parts += [para("Hint", dates), para("End_Note", texts["end"])]
     return "\n".join(parts)
 
 
