@@ -393,8 +393,16 @@ CASES = {
          {DOC1_PER_CHILD[0] + " @ II квартал": None, DOC1_PER_CHILD[0] + " @ " + DOC1_YEAR: None,
           DOC1_PER_CHILD[0] + " @ I квартал": 1000000 / 60 / 3,
           DOC1_PER_CHILD[1] + " @ " + DOC1_YEAR: 1000000 / 3000,
-          DOC1_CHECK: "Не указано среднесписочное число детей за II кв. — затраты на 1 ребёнка в "
-                      "месяц за год не рассчитаны."}),
+          DOC1_CHECK: "Среднесписочное число детей за II кв. не указано или равно нулю: затраты на "
+                      "1 ребёнка в месяц за год не рассчитаны."}),
+        ("a summer quarter without children, child-days of two quarters not given",
+         {DOC1_ITEMS + " @ " + Q: 100000, "4. %s @ %s" % (CHILDREN, Q): [60, 60, 0, 60],
+          DOC1_DAYS + " @ I квартал": 3000, DOC1_DAYS + " @ III квартал": 0},
+         {DOC1_PER_CHILD[0] + " @ III квартал": None, DOC1_PER_CHILD[0] + " @ " + DOC1_YEAR: None,
+          DOC1_PER_CHILD[1] + " @ " + DOC1_YEAR: None,
+          DOC1_CHECK: "Среднесписочное число детей за III кв. не указано или равно нулю: затраты на "
+                      "1 ребёнка в месяц за год не рассчитаны. Число детодней за II, III, IV кв. не "
+                      "указано или равно нулю: затраты на 1 детодень за год не рассчитаны."}),
     ],
     # More cases of DOC2 and DOC9 are in CostWorkbookCases below.
     "DOC2": [
@@ -1160,6 +1168,62 @@ class Workbooks(OfficeTestCase):
                             faults += [shows_wrong(after, c, 1.0) for c in sum(cells_of(ref), [])]
                         self.assertEqual([f for f in faults if f], [])
 
+    def test_every_cell_keeps_to_excel_97(self):
+        for stem in self.workbooks():
+            with self.subTest(workbook=stem), self.opened(stem) as document:
+                faults = []
+                for i in range(document.Sheets.Count):
+                    sheet = document.Sheets.getByIndex(i)
+                    for a in sheet.queryContentCells(4 | 16).RangeAddresses:  # STRING, FORMULA
+                        block = sheet.getCellRangeByPosition(
+                            a.StartColumn, a.StartRow, a.EndColumn, a.EndRow).getFormulaArray()
+                        for r, line in enumerate(block, a.StartRow):
+                            for c, content in enumerate(line, a.StartColumn):
+                                where = "%s!%s" % (sheet.Name, name_of((c, r)))
+                                faults += excel_97_faults(where, content)
+                self.assertEqual(faults, [])
+
+    def test_an_article_beyond_the_rows_of_tables_2_and_3_is_named(self):
+        # DOC1's tables 2 and 3 repeat table 1's articles row by row. A fourteenth article,
+        # added as the guidance says (its spare row copied above the total), is named by the
+        # check line until tables 2 and 3 have a row for it too; then its share counts again.
+        if self.picked and "DOC1" not in self.picked:
+            self.skipTest("DOC1 is not picked")
+        with self.opened("DOC1") as document:
+            book = Workbook(document)
+            book.document.enableAutomaticCalculation(False)
+            book.fill(dict(book.example))
+            book.sheet.unprotect("")
+
+            def copy_last_row(table):  # the row above the table's total, inserted again there
+                total = cells_of(resolved(document, table + " Итого затрат @ A"))[0][0][1]
+                book.sheet.Rows.insertByIndex(total, 1)
+                end = Workbook(document).area.RangeAddress.EndColumn
+                source = book.sheet.getCellRangeByPosition(0, total - 1, end, total - 1)
+                book.sheet.copyRange(book.sheet.getCellByPosition(0, total).CellAddress,
+                                     source.RangeAddress)
+                return total
+
+            row = copy_last_row("1.")
+            book.sheet.getCellByPosition(1, row).setString("Охрана")
+            for c in range(2, 6):
+                book.sheet.getCellByPosition(c, row).setValue(150000.0 * c)
+            check = resolved(document, "1. Заполнено статей+1 @ A")
+            after = Workbook(document)
+            after.recalculate()
+            self.assertIn("больше, чем строк в таблицах 2 и 3", after.value(cells_of(check)[0][0]))
+            copy_last_row("2.")
+            copy_last_row("3.")
+            after = Workbook(document)
+            after.recalculate()
+            check, shares = (resolved(document, "1. Заполнено статей+1 @ A"),
+                             resolved(document, "3. Итого затрат @ I квартал .. За год"))
+            names = [after.value(c) for line in cells_of(resolved(document, "2. * @ B"))
+                     for c in line]
+            self.assertEqual((after.value(cells_of(check)[0][0]), names[-1]), ("", "Охрана"))
+            self.assertEqual([f for f in (shows_wrong(after, c, 1.0) for c in cells_of(shares)[0])
+                              if f], [])
+
     def test_the_print_carries_no_guidance_and_splits_no_table(self):
         for stem in self.workbooks():
             with self.subTest(workbook=stem), self.opened(stem) as document:
@@ -1324,6 +1388,37 @@ def input_faults(cell, name, whole):
             and re.search("[а-яё]", v.ErrorMessage, re.IGNORECASE) and v.IgnoreBlankCells):
         faults.append("input %s refuses a wrong entry without a Russian message, "
                       "or refuses an empty one" % name)
+    return faults
+
+
+# What Excel 97-2003 takes: a formula of at most 1024 characters, with functions nested at most 7
+# deep and texts in it of at most 255 characters; a cell shows at most 1024 characters. A newer
+# Excel saving the workbook in this format turns a formula beyond them into #VALUE!.
+EXCEL_97 = {"length": 1024, "nesting": 7, "text in a formula": 255}
+
+
+def excel_97_faults(where, content):
+    """What in a cell's content (a text, or a formula as LibreOffice gives it) Excel 97-2003
+    does not take."""
+    faults = []
+    if len(content) > EXCEL_97["length"]:
+        faults.append("%s holds %d characters" % (where, len(content)))
+    if not content.startswith("="):
+        return faults
+    texts = re.findall(r'"((?:[^"]|"")*)"', content)
+    if any(len(t) > EXCEL_97["text in a formula"] for t in texts):
+        faults.append("%s has a text of %d characters" % (where, max(map(len, texts))))
+    depth = deepest = 0
+    opened = []  # for each open parenthesis, whether a function opened it
+    for m in re.finditer(r"([A-Z][A-Z0-9.]*)?\(|\)", re.sub(r'"(?:[^"]|"")*"', '""', content)):
+        if m.group(0) == ")":
+            depth -= opened.pop()
+        else:
+            opened.append(bool(m.group(1)))
+            depth += opened[-1]
+            deepest = max(deepest, depth)
+    if deepest > EXCEL_97["nesting"]:
+        faults.append("%s nests functions %d deep" % (where, deepest))
     return faults
 
 
@@ -1639,6 +1734,11 @@ class CostWorkbookCases(OfficeTestCase):
         self.assertEqual(book.value(CHARGES_TOTAL, "G"), sum(used))
         self.assertEqual(book.value("Налоги и отчисления с оплаты труда", "C"), sum(used))
         self.assertEqual(book.value("Оплата труда", "C"), 3000000)
+        # An actual amount that got in as text is not taken, and the line under the total says so.
+        self.assertEqual(book.below(CHARGES_TOTAL), "")
+        book.fill({(CHARGES[2], "F"): "90 000"})
+        self.assertEqual(book.value(CHARGES[2], "G"), computed[2])
+        self.assertIn("текстом", book.below(CHARGES_TOTAL))
 
     def test_doc9_a_staff_row_inserted_without_formulas_is_named(self):
         book, people = self.doc9(GENERAL, staff=EMPLOYEES[:2])
