@@ -647,34 +647,34 @@ class Layout:
             raise AssertionError("the reference %r runs backwards" % ref)
         return "%s:%s" % (name_of((c1, r1)), name_of((c2, r2)))
 
-    def rows(self, table, spec, ref):
+    def rows(self, table, key, ref):
         """The rows of one part of a reference's ROWS, in order."""
-        m = re.fullmatch(r"(.*?)\+(\d+)", spec)
+        m = re.fullmatch(r"(.*?)\+(\d+)", key)
         if m:
             return [r + int(m[2]) for r in self.rows(table, m[1], ref)][-1:]
         first, last = self.tables[table] if table else (0, len(self.labels) - 1)
         heading_rows = self.headings[table][0] if table else []
-        if spec == "^":
+        if key == "^":
             found = heading_rows[-1:]
-        elif spec == "*":
+        elif key == "*":
             body = range(len(heading_rows) + first + 1, last + 1)
             found = list(itertools.takewhile(
                 lambda r: self.numbers[r] is not None or not self.labels[r], body))
-        elif spec.startswith("№"):
-            found = [r for r in range(first + 1, last + 1) if self.numbers[r] == float(spec[1:])]
+        elif key.startswith("№"):
+            found = [r for r in range(first + 1, last + 1) if self.numbers[r] == float(key[1:])]
         else:
-            found = [r for r in range(first, last + 1) if self.labels[r] == spec][:1]
+            found = [r for r in range(first, last + 1) if self.labels[r] == key][:1]
         if not found:
-            raise AssertionError("no row %r in %r" % (spec, ref))
+            raise AssertionError("no row %r in %r" % (key, ref))
         if found != list(range(found[0], found[-1] + 1)):
-            raise AssertionError("the rows %r of %r are not together" % (spec, ref))
+            raise AssertionError("the rows %r of %r are not together" % (key, ref))
         return found
 
-    def column(self, table, spec, ref):
+    def column(self, table, key, ref):
         """The column of one part of a reference's COLUMNS."""
-        if re.fullmatch("[A-Z]{1,2}", spec):
-            return column_number(spec)
-        path = spec.split(">")
+        if re.fullmatch("[A-Z]{1,2}", key):
+            return column_number(key)
+        path = key.split(">")
         over = self.headings[table][1] if table else []
 
         def matches(headings):  # the parts in order, from the top; a heading may go on
@@ -683,9 +683,9 @@ class Layout:
 
         found = [c for c, headings in enumerate(over) if matches(headings)]
         if not found:
-            raise AssertionError("no column %r in %r" % (spec, ref))
+            raise AssertionError("no column %r in %r" % (key, ref))
         if any(over[c] != over[found[0]] for c in found):
-            raise AssertionError("the column %r of %r is ambiguous" % (spec, ref))
+            raise AssertionError("the column %r of %r is ambiguous" % (key, ref))
         return found[0]  # a merged heading without sub-headings: its first column
 
 
