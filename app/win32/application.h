@@ -46,7 +46,7 @@ class Application {
   // Shows the main window as the launcher asked (STARTUPINFO): maximised for SW_SHOWMAXIMIZED,
   // only the task-bar entry for the minimised commands, otherwise normal.
   void ShowMainForm(int showCommand);
-  // Dispatches messages until the quit request, which the main window's end posts; a failure in
+  // Dispatches messages until the quit request, posted once the main window is gone; a failure in
   // any handler is shown in the failure box and the loop goes on.
   void Run();
 
