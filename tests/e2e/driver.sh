@@ -22,7 +22,8 @@
 # answer KEYS... | answer close   answers the focused box with keys (or closes it with Alt+F4)
 #                              and waits until it is gone
 # close_program                Alt+F4 through the window manager; fails unless the program then
-#                              ends with exit code 0
+#                              ends with exit code 0 (within 15 s; the key is pressed again
+#                              while the window stays)
 
 here_driver=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here_driver/../../scripts/lib/xvfb.sh"
@@ -30,8 +31,15 @@ here_driver=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 pids=()
 program_wrapper=()
 stop_display() {
+  ((${#pids[@]})) || return 0
   kill "${pids[@]}" 2>/dev/null || true
-  wait 2>/dev/null || true
+  # What does not end on TERM within five seconds is killed: the test never waits for ever.
+  for _ in $(seq 50); do
+    kill -0 "${pids[@]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "${pids[@]}" 2>/dev/null || true
+  wait "${pids[@]}" 2>/dev/null || true
   pids=()
 }
 
@@ -58,7 +66,8 @@ start_display() {
 }
 
 start_program() {
-  "${program_wrapper[@]}" "$program" "$@" 2>"$work/program.log" &
+  # Its output goes to a file: nothing it leaves running may hold the test's output open.
+  "${program_wrapper[@]}" "$program" "$@" >"$work/program.log" 2>&1 &
   app=$!
   pids+=("$app")
   win=$(wait_for_window '^Орвинта$') || fail "no main window"
@@ -133,10 +142,27 @@ answer() {
 }
 
 close_program() {
-  local code=0
-  xdotool windowactivate --sync "$win" >/dev/null 2>&1 || true
-  xdotool key alt+F4
+  local code=0 try
+  # A key pressed before the window manager has caught up is lost: while the window is still
+  # there 5 s later, Alt+F4 is pressed again (three times at most).
+  for try in 1 2 3; do
+    focus_main
+    xdotool key alt+F4
+    for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break 2; sleep 0.1; done
+    xdotool getwindowname "$win" >/dev/null 2>&1 || break
+    echo "the window is still there 5 s after Alt+F4 ($try); windows: $(window_list)" >&2
+  done
   for _ in $(seq 50); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  ! kill -0 "$app" 2>/dev/null || fail "the program still runs after Alt+F4; windows: $(window_list)"
   wait "$app" || code=$?
   ((code == 0)) || fail "exit code $code"
+}
+
+# The visible windows, with their names and the one that has the focus, for a failure message.
+window_list() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    printf '%s "%s"; ' "$id" "$(xdotool getwindowname "$id" 2>/dev/null)"
+  done
+  printf 'focus %s' "$(xdotool getwindowfocus -f 2>/dev/null)"
 }

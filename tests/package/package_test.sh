@@ -12,15 +12,20 @@ source=$2
 . "$source/tests/e2e/driver.sh"
 start_session
 
+# Each step is bounded and its time said, so that a slow or stuck machine shows where.
+step() { echo "${SECONDS}s: $*"; }
+
 deb=${ORVINTA_DEB:-}
 if [[ -z $deb ]]; then
-  cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  step cpack
+  timeout 60 cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
     fail "cpack: $(cat "$work/cpack.log")"
   deb=$(echo "$work"/out/orvinta_*.deb)
 fi
 [[ -f $deb ]] || fail "no package: $deb"
 
-lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+step lintian
+timeout 60 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
   fail "lintian: $(grep -v 'root privileges' "$work/lintian.log")"
 [[ $(dpkg-deb -f "$deb" Package) == orvinta ]] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -51,6 +56,7 @@ for size in 16 32 48 64 128 256; do
 done
 
 # The unpacked program, started as the desktop entry starts it, on a display of its own.
+step "the unpacked program"
 export PATH="$root/usr/bin:$PATH"
 program=$(sed -n 's/^Exec=//p' "$entry")
 start_display
@@ -64,5 +70,7 @@ wait_requests 1 || fail "the click opened nothing"
 cmp -s "$folder/Анализ динамики затрат.xls" "$source/store/documents/DOC1.xls" ||
   fail "the click did not write the first document"
 
+step "closing it"
 close_program
+step done
 echo "1 passed, 0 failed"
