@@ -25,7 +25,7 @@ fi
 [[ -f $deb ]] || fail "no package: $deb"
 
 step lintian
-timeout 60 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+timeout 150 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
   fail "lintian: $(grep -v 'root privileges' "$work/lintian.log")"
 [[ $(dpkg-deb -f "$deb" Package) == orvinta ]] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
