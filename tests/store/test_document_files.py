@@ -209,15 +209,22 @@ class OfficeText:
             yield [list(self.runs(cell)) for cell in row.findall(q("table:table-cell"))]
 
 
+def converted(paths, kind, work):
+    """Each document converted by LibreOffice (headless, with a profile of its own in work) to
+    kind ("fodt", "pdf") in work: the path each conversion has, whether LibreOffice made it or
+    not."""
+    subprocess.run(["soffice", "-env:UserInstallation=file://%s/profile" % work, "--headless",
+                    "--norestore", "--convert-to", kind, "--outdir", work] + list(paths),
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+    return {path: os.path.join(work, os.path.splitext(os.path.basename(path))[0] + "." + kind)
+            for path in paths}
+
+
 def office_texts(paths):
     """Each Word document opened and saved as flat OpenDocument by LibreOffice."""
     texts = {}
     with tempfile.TemporaryDirectory() as work:
-        subprocess.run(["soffice", "-env:UserInstallation=file://%s/profile" % work, "--headless",
-                        "--norestore", "--convert-to", "fodt", "--outdir", work] + list(paths),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
-        for path in paths:
-            fodt = os.path.join(work, os.path.splitext(os.path.basename(path))[0] + ".fodt")
+        for path, fodt in converted(paths, "fodt", work).items():
             if not os.path.exists(fodt):
                 raise RuntimeError("LibreOffice did not open %s" % path)
             texts[path] = OfficeText(fodt)
@@ -277,11 +284,7 @@ def printed_pages(paths):
     pages' text (pdftotext)."""
     pages = {}
     with tempfile.TemporaryDirectory() as work:
-        subprocess.run(["soffice", "-env:UserInstallation=file://%s/profile" % work, "--headless",
-                        "--norestore", "--convert-to", "pdf", "--outdir", work] + list(paths),
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
-        for path in paths:
-            pdf = os.path.join(work, os.path.splitext(os.path.basename(path))[0] + ".pdf")
+        for path, pdf in converted(paths, "pdf", work).items():
             if not os.path.exists(pdf):
                 raise RuntimeError("LibreOffice did not print %s" % path)
             text = subprocess.run(["pdftotext", "-layout", pdf, "-"], check=True,
@@ -640,11 +643,8 @@ class PrintedCards(unittest.TestCase):
         cls.tool = ReferenceCards.tool.__func__(cls)
         cls.work = tempfile.TemporaryDirectory()
         docs = [os.path.join(cls.folder, "DOC%d.doc" % n) for n in CARDS]
-        for target in ("pdf", "fodt"):
-            subprocess.run(["soffice", "-env:UserInstallation=file://%s/profile" % cls.work.name,
-                            "--headless", "--norestore", "--convert-to", target, "--outdir",
-                            cls.work.name] + docs,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+        for kind in ("pdf", "fodt"):
+            converted(docs, kind, cls.work.name)
 
     @classmethod
     def tearDownClass(cls):

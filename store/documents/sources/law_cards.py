@@ -607,12 +607,21 @@ def bullet_list(items, style="List_Item"):
                       for _, nodes in items))
 
 
+def kept_rows(count):
+    """The rows of a table of count rows that keep with the next one (Word and LibreOffice both
+    keep a row whose paragraphs keep with the next): the first with the second and the last but
+    one with the last, so that no page ends with a table's first row alone, nor starts with its
+    last row alone."""
+    return {0, count - 2} if count > 1 else set()
+
+
 def facts_table(entries):
+    keep = kept_rows(len(entries))
     rows = "".join(
         '<table:table-row table:style-name="Row">%s%s</table:table-row>'
-        % (cell("Facts.Label", para("Table_Label", label)),
-           cell("Facts.Value", para("Table_Text", value)))
-        for _, label, value in entries)
+        % (cell("Facts.Label", para("Table_Label_Keep" if i in keep else "Table_Label", label)),
+           cell("Facts.Value", para("Table_Text_Keep" if i in keep else "Table_Text", value)))
+        for i, (_, label, value) in enumerate(entries))
     return ('<table:table table:name="Сведения" table:style-name="Facts">'
             '<table:table-column table:style-name="Facts.A"/>'
             '<table:table-column table:style-name="Facts.B"/>' + rows + '</table:table>')
@@ -647,10 +656,15 @@ class Tables:
         # The sources are set a little smaller and tighter: they are looked up, not read.
         cell_style, text = ("Sources.Cell", "Source_Text") if style == "Sources" else (
             "Check.Cell", "Table_Text")
+        # The heading keeps with the first row (its paragraph style); the sources, looked up
+        # rather than read, may break anywhere after it.
+        keep = set(range(len(rows) - kept, len(rows)))
+        if style != "Sources":
+            keep |= kept_rows(len(rows))
         body = "".join(
             '<table:table-row table:style-name="Row">%s</table:table-row>'
-            % "".join(cell(cell_style, para("Table_Text_Keep" if i >= len(rows) - kept
-                                             else text, c)) for c in r)
+            % "".join(cell(cell_style, para("Table_Text_Keep" if i in keep else text, c))
+                      for c in r)
             for i, (_, r) in enumerate(rows))
         if foot:
             body += ('<table:table-row table:style-name="Row"><table:table-cell table:style-name='
@@ -712,7 +726,9 @@ def render_body(header, sections, tables, texts):
             if block.kind == "dl":
                 parts.append(facts_table(block.content))
             elif block.kind == "p":
-                parts.append(para("Text_20_body", block.content))
+                # A paragraph just before a table leads in to it and keeps with it.
+                lead_in = number + 1 < len(blocks) and blocks[number + 1].kind == "table"
+                parts.append(para("Text_Lead_In" if lead_in else "Text_20_body", block.content))
             elif block.kind == "ul":
                 parts.append(bullet_list(block.content, "Main_Item" if name == MAIN
                                          else "List_Item"))
