@@ -1561,9 +1561,12 @@ class CostWorkbookCases(OfficeTestCase):
         if self.picked and not self.picked & {"DOC2", "DOC9"}:
             self.skipTest("neither DOC2 nor DOC9 is picked")
 
-    def open(self, stem):
+    def need(self, stem):
         if self.picked and stem not in self.picked:
             self.skipTest("%s is not picked" % stem)
+
+    def open(self, stem):
+        self.need(stem)
         document = self.office.open(os.path.join(self.folder, stem + ".xls"))
         self.addCleanup(document.close, True)
         return Sheet(document)
@@ -1680,6 +1683,7 @@ class CostWorkbookCases(OfficeTestCase):
         return book, people
 
     def test_doc9_charges_each_employee_on_own_base_minimum_and_ceiling(self):
+        self.need("DOC9")
         for regime in (GENERAL, SIMPLIFIED, ""):
             with self.subTest(regime=regime or "not chosen"):
                 book, people = self.doc9(regime, months=3)
@@ -1772,11 +1776,12 @@ class CostWorkbookCases(OfficeTestCase):
                                                        area.StartColumn, area.StartRow + 1)
                     self.assertTrue(any(v.startswith("ОБРАЗЕЦ ЗАПОЛНЕНИЯ")
                                         for (v,) in top.getDataArray()), name)
-        people = Sheet(document)
-        people.sheet = sheets.getByName("Сотрудники")
-        people.layout = Layout(people.sheet)
-        staff = people.sheet.getCellRangeByName(people.layout.resolve("2. * @ C .. F"))
-        self.assertEqual({v for row in staff.getDataArray() for v in row}, {""})
+                if stem == "DOC9":  # its staff sheet opens blank too
+                    people = Sheet(document)
+                    people.sheet = sheets.getByName("Сотрудники")
+                    people.layout = Layout(people.sheet)
+                    staff = people.sheet.getCellRangeByName(people.layout.resolve("2. * @ C .. F"))
+                    self.assertEqual({v for row in staff.getDataArray() for v in row}, {""})
 
     def test_doc9_example_is_right_for_its_month(self):
         book = self.open("DOC9")
